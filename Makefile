@@ -1,0 +1,37 @@
+# make run   installs what is missing, builds in Release and starts the program
+# make test  installs what is missing, builds with ASan+UBSan and runs every test
+SHELL := /bin/bash
+RELEASE := build/release
+TESTBUILD := build/test
+BENCHBUILD := build/bench
+FUZZBUILD := build/fuzz
+
+.PHONY: run test build bench fuzz clean
+
+build:
+	bash scripts/install-deps.sh run
+	cmake -S . -B $(RELEASE) -G Ninja -DCMAKE_BUILD_TYPE=Release -DQIB_BUILD_TESTS=OFF
+	cmake --build $(RELEASE)
+
+run: build
+	bash scripts/run.sh $(RELEASE)/bin
+
+test:
+	bash scripts/install-deps.sh test
+	cmake -S . -B $(TESTBUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQIB_SANITIZE=ON
+	cmake --build $(TESTBUILD)
+	cd $(TESTBUILD) && ctest --output-on-failure -j2
+
+bench:
+	bash scripts/install-deps.sh bench
+	cmake -S . -B $(BENCHBUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DQIB_BUILD_TESTS=OFF -DQIB_BUILD_BENCH=ON
+	cmake --build $(BENCHBUILD)
+
+fuzz:
+	bash scripts/install-deps.sh fuzz
+	CXX=clang++ cmake -S . -B $(FUZZBUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQIB_WITH_QT=OFF \
+	  -DQIB_BUILD_TESTS=OFF -DQIB_BUILD_FUZZ=ON
+	cmake --build $(FUZZBUILD)
+
+clean:
+	rm -rf build

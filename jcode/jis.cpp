@@ -1,0 +1,169 @@
+// ISO-2022-JP and EUC-JP to Shift_JIS.
+#include <cstring>
+
+#include "codex.h"
+
+namespace codex {
+namespace {
+
+// Full-width Shift_JIS forms of the half-width katakana 0xA1-0xDF.
+constexpr uint16_t kHalfKanaFirst[36] = {
+    0x8142, 0x8175, 0x8176, 0x8141, 0x8145, 0x8392, 0x8340, 0x8342, 0x8344, 0x8346, 0x8348, 0x8383,
+    0x8385, 0x8387, 0x8362, 0x815B, 0x8341, 0x8343, 0x8345, 0x8347, 0x8349, 0x834A, 0x834C, 0x834E,
+    0x8350, 0x8352, 0x8354, 0x8356, 0x8358, 0x835A, 0x835C, 0x835E, 0x8360, 0x8363, 0x8365, 0x8367};
+constexpr uint16_t kHalfKanaSecond[27] = {
+    0x8369, 0x836A, 0x836B, 0x836C, 0x836D, 0x836E, 0x8371, 0x8374, 0x8377, 0x837A, 0x837D, 0x837E, 0x8380, 0x8381,
+    0x8382, 0x8384, 0x8386, 0x8388, 0x8389, 0x838A, 0x838B, 0x838C, 0x838D, 0x838F, 0x8393, 0x814A, 0x814B};
+
+inline uint16_t HalfKanaCode(unsigned char b) {
+    const unsigned i = b - 0xA1u;
+    return i < 36 ? kHalfKanaFirst[i] : kHalfKanaSecond[i - 36];
+}
+
+inline bool IsJisGraphic(unsigned char c) { return c >= 0x21 && c <= 0x7F; }
+
+inline void PushCode(uint16_t code, std::string& out) {
+    out.push_back(static_cast<char>(code >> 8));
+    out.push_back(static_cast<char>(code & 0xFF));
+}
+
+enum class Mode { Ascii, Kanji, Katakana };
+
+}  // namespace
+
+uint16_t JisCodeToSjis(uint16_t jis) {
+    const unsigned j1 = jis >> 8, j2 = jis & 0xFF;
+    unsigned lead = (j1 - 0x21) / 2 + 0x81;
+    if (lead > 0x9F) lead += 0x40;
+    unsigned trail;
+    if (j1 & 1)
+        trail = j2 <= 0x5F ? j2 + 0x1F : j2 + 0x20;
+    else
+        trail = j2 + 0x7E;
+    return static_cast<uint16_t>(((lead & 0xFF) << 8) | (trail & 0xFF));
+}
+
+std::string JisPairToSjis(std::string_view pair) {
+    if (pair.size() < 2) return std::string(pair);
+    const auto j1 = static_cast<unsigned char>(pair[0]), j2 = static_cast<unsigned char>(pair[1]);
+    if (!IsJisGraphic(j1) || !IsJisGraphic(j2)) return std::string(pair.substr(0, 2));
+    std::string out;
+    PushCode(JisCodeToSjis(static_cast<uint16_t>(j1 << 8 | j2)), out);
+    return out;
+}
+
+std::string HalfKanaToFull(unsigned char halfKana) {
+    if (halfKana < 0xA1 || halfKana > 0xDF) return std::string(1, static_cast<char>(halfKana));
+    std::string out;
+    PushCode(HalfKanaCode(halfKana), out);
+    return out;
+}
+
+void AppendJisToSjis(std::string_view text, std::string& out) {
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    const std::size_t n = text.size();
+    // Text without escapes or shift-out passes through unchanged.
+    if (std::memchr(p, 0x1B, n) == nullptr && std::memchr(p, 0x0E, n) == nullptr) {
+        out.append(text);
+        return;
+    }
+    out.reserve(out.size() + n);
+    Mode mode = Mode::Ascii, saved = Mode::Ascii;
+    std::size_t i = 0;
+    while (i < n) {
+        const unsigned char c = p[i];
+        if (c == 0x1B && n - i >= 3) {
+            const unsigned char c1 = p[i + 1], c2 = p[i + 2];
+            bool escape = true;
+            if (c1 == '$' && (c2 == 'B' || c2 == '@'))
+                mode = Mode::Kanji;
+            else if (c1 == '(' && (c2 == 'B' || c2 == 'J'))
+                mode = Mode::Ascii;
+            else if (c1 == '(' && c2 == 'I')
+                mode = Mode::Katakana;
+            else
+                escape = false;
+            if (escape) {
+                i += 3;
+                continue;
+            }
+        }
+        if (c == 0x0E && mode != Mode::Katakana) {
+            saved = mode;
+            mode = Mode::Katakana;
+            ++i;
+            continue;
+        }
+        if (c == 0x0F && mode == Mode::Katakana) {
+            mode = saved;
+            ++i;
+            continue;
+        }
+        switch (mode) {
+            case Mode::Ascii:
+                out.push_back(static_cast<char>(c));
+                ++i;
+                break;
+            case Mode::Kanji:
+                if (i + 1 < n) {
+                    const unsigned char c1 = p[i + 1];
+                    if (IsJisGraphic(c) && IsJisGraphic(c1)) {
+                        PushCode(JisCodeToSjis(static_cast<uint16_t>(c << 8 | c1)), out);
+                    } else {
+                        out.push_back(static_cast<char>(c));
+                        out.push_back(static_cast<char>(c1));
+                    }
+                    i += 2;
+                } else {
+                    out.push_back(static_cast<char>(c));
+                    ++i;
+                }
+                break;
+            case Mode::Katakana:
+                if (c >= 0x21 && c <= 0x5F)
+                    PushCode(HalfKanaCode(static_cast<unsigned char>(c + 0x80)), out);
+                else
+                    out.push_back(static_cast<char>(c));
+                ++i;
+                break;
+        }
+    }
+}
+
+std::string JisToSjis(std::string_view text) {
+    std::string out;
+    AppendJisToSjis(text, out);
+    return out;
+}
+
+std::string EucToJis(std::string_view text) {
+    static constexpr char kToKanji[] = "\x1B$B";
+    static constexpr char kToRoman[] = "\x1B(J";
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    const std::size_t n = text.size();
+    std::string out;
+    out.reserve(n + n / 4);
+    bool open = false;
+    std::size_t i = 0;
+    while (i < n) {
+        const unsigned char c = p[i];
+        if (c >= 0x81 && i + 1 < n && p[i + 1] >= 0x81) {
+            if (!open) out.append(kToKanji, 3);
+            out.push_back(static_cast<char>(c - 0x80));
+            out.push_back(static_cast<char>(p[i + 1] - 0x80));
+            open = true;
+            i += 2;
+        } else if (c >= 0x80) {
+            ++i;  // no partner: dropped
+        } else {
+            if (open) out.append(kToRoman, 3);
+            open = false;
+            out.push_back(static_cast<char>(c));
+            ++i;
+        }
+    }
+    if (open) out.append(kToRoman, 3);
+    return out;
+}
+
+}  // namespace codex

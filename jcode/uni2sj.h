@@ -1,0 +1,51 @@
+// UTF-8 to Shift_JIS through a paged, compiled-in inverse of code page 932.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace uni2sj {
+
+// One page of the table: the code points high*256+first .. high*256+first+count-1.
+// Entry 0: no mapping; 0x01-0xFF: one byte; otherwise lead byte * 256 + trail byte.
+struct SjisPage {
+    uint8_t high;
+    uint8_t first;
+    uint16_t count;
+    uint16_t offset;  // index of the page's first entry in SjisPageEntries
+};
+
+inline constexpr std::size_t kSjisPageCount = 107;
+inline constexpr std::size_t kSjisEntryCount = 23835;
+
+extern const SjisPage SjisPageTable[kSjisPageCount];
+extern const uint16_t SjisPageEntries[kSjisEntryCount];
+// High byte -> index into SjisPageTable, 255 where the high byte has no page.
+extern const uint8_t SjisPageIndex[256];
+
+// 0: not found; 0x0001-0x00FF: one byte; otherwise a double-byte code.
+inline uint16_t UnicodeToSjis(uint32_t codePoint) {
+    if (codePoint > 0xFFFF) return 0;
+    if (codePoint < 0x80) return static_cast<uint16_t>(codePoint);
+    const uint8_t page = SjisPageIndex[codePoint >> 8];
+    if (page == 255) return 0;
+    const SjisPage& p = SjisPageTable[page];
+    const unsigned low = codePoint & 0xFF;
+    if (low < p.first || low - p.first >= p.count) return 0;
+    return SjisPageEntries[p.offset + (low - p.first)];
+}
+
+struct Utf8CharResult {
+    std::size_t consumed;
+    std::string bytes;
+};
+
+// Converts the first UTF-8 sequence of a non-empty text. Empty text consumes nothing.
+Utf8CharResult Utf8CharToSjis(std::string_view text);
+
+std::string Utf8ToSjis(std::string_view text);
+void AppendUtf8ToSjis(std::string_view text, std::string& out);
+
+}  // namespace uni2sj

@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Installs the Debian packages a make target needs, skipping those present.
+# usage: install-deps.sh run|test|bench|fuzz
+set -euo pipefail
+
+base=(cmake ninja-build g++ make pkg-config qt6-base-dev libgl-dev fonts-ipafont-gothic fonts-ipafont-mincho)
+case "${1:-run}" in
+  run)   pkgs=("${base[@]}") ;;
+  test)  pkgs=("${base[@]}" libgtest-dev libgmock-dev) ;;
+  bench) pkgs=("${base[@]}" libbenchmark-dev nkf python3 hyperfine) ;;
+  fuzz)  pkgs=(cmake ninja-build clang libclang-rt-14-dev) ;;
+  *) echo "usage: $0 run|test|bench|fuzz" >&2; exit 2 ;;
+esac
+
+missing=()
+for p in "${pkgs[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+if [ "$(id -u)" -ne 0 ]; then
+  echo "missing packages: ${missing[*]} (run as root, or install them)" >&2
+  exit 1
+fi
+echo "installing: ${missing[*]}"
+export DEBIAN_FRONTEND=noninteractive
+apt-get update -qq
+apt-get install -y -qq --no-install-recommends "${missing[@]}"

@@ -1,0 +1,11 @@
+// Builds byte strings from lists of byte values, for readable test tables.
+#pragma once
+
+#include <initializer_list>
+#include <string>
+
+inline std::string Bytes(std::initializer_list<int> values) {
+    std::string s;
+    for (int v : values) s.push_back(static_cast<char>(v));
+    return s;
+}

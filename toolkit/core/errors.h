@@ -1,0 +1,36 @@
+// Errors that pass to the caller; the event loop shows them and goes on.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+namespace toolkit {
+
+class Error : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// A file that cannot be opened; the message names the file.
+class FileOpenError : public Error {
+public:
+    explicit FileOpenError(const std::string& fileName, const std::string& reason = {})
+        : Error("Cannot open file \"" + fileName + "\"" + (reason.empty() ? "" : ". " + reason)),
+          fileName_(fileName) {}
+    const std::string& fileName() const { return fileName_; }
+
+private:
+    std::string fileName_;
+};
+
+class ReadError : public Error {
+public:
+    using Error::Error;
+};
+
+class WriteError : public Error {
+public:
+    using Error::Error;
+};
+
+}  // namespace toolkit

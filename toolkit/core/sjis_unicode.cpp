@@ -1,0 +1,102 @@
+#include "sjis_unicode.h"
+
+#include "cp932_decode_table.h"
+#include "uni2sj.h"
+
+namespace toolkit {
+namespace {
+
+inline int LeadIndex(unsigned char b) {
+    if (b >= 0x81 && b <= 0x9F) return b - 0x81;
+    if (b >= 0xE0 && b <= 0xFC) return b - 0xE0 + 31;
+    return -1;
+}
+
+inline int TrailIndex(unsigned char b) {
+    if (b >= 0x40 && b <= 0x7E) return b - 0x40;
+    if (b >= 0x80 && b <= 0xFC) return b - 0x41;
+    return -1;
+}
+
+void AppendUtf8(char32_t c, std::string& out) {
+    if (c < 0x80) {
+        out.push_back(static_cast<char>(c));
+    } else if (c < 0x800) {
+        out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else {
+        out.push_back(static_cast<char>(0xE0 | (c >> 12)));
+        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    }
+}
+
+}  // namespace
+
+char32_t DecodeSjisChar(std::string_view text, std::size_t& pos) {
+    const auto b = static_cast<unsigned char>(text[pos++]);
+    if (b < 0x80) return b;
+    const int lead = LeadIndex(b);
+    if (lead < 0) {
+        const uint16_t single = kCp932SingleHigh[b - 0x80];
+        return single ? single : kReplacementChar;
+    }
+    if (pos >= text.size()) return kReplacementChar;
+    const int trail = TrailIndex(static_cast<unsigned char>(text[pos]));
+    // A byte that cannot trail starts the next character.
+    if (trail < 0) return kReplacementChar;
+    ++pos;
+    const uint16_t c = kCp932DoubleByte[lead * 188 + trail];
+    return c ? c : kReplacementChar;
+}
+
+void AppendSjisToUtf8(std::string_view sjis, std::string& out) {
+    out.reserve(out.size() + sjis.size() + sjis.size() / 2);
+    for (std::size_t pos = 0; pos < sjis.size();) AppendUtf8(DecodeSjisChar(sjis, pos), out);
+}
+
+std::string SjisToUtf8(std::string_view sjis) {
+    std::string out;
+    AppendSjisToUtf8(sjis, out);
+    return out;
+}
+
+std::u16string SjisToUtf16(std::string_view sjis) {
+    std::u16string out;
+    out.reserve(sjis.size());
+    // Every CP932 character lies in the BMP, so one UTF-16 unit each.
+    for (std::size_t pos = 0; pos < sjis.size();) out.push_back(static_cast<char16_t>(DecodeSjisChar(sjis, pos)));
+    return out;
+}
+
+void AppendSjisChar(char32_t codePoint, std::string& out) {
+    if (codePoint == 0) {
+        out.push_back('\0');
+        return;
+    }
+    const uint16_t code = uni2sj::UnicodeToSjis(codePoint);
+    if (code == 0) {
+        out.push_back('?');
+    } else if (code <= 0xFF) {
+        out.push_back(static_cast<char>(code));
+    } else {
+        out.push_back(static_cast<char>(code >> 8));
+        out.push_back(static_cast<char>(code & 0xFF));
+    }
+}
+
+std::string Utf16ToSjis(std::u16string_view utf16) {
+    std::string out;
+    out.reserve(utf16.size() * 2);
+    for (std::size_t i = 0; i < utf16.size(); ++i) {
+        char32_t c = utf16[i];
+        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < utf16.size() && utf16[i + 1] >= 0xDC00 && utf16[i + 1] <= 0xDFFF) {
+            c = 0x10000 + ((c - 0xD800) << 10) + (utf16[i + 1] - 0xDC00);
+            ++i;
+        }
+        AppendSjisChar(c, out);
+    }
+    return out;
+}
+
+}  // namespace toolkit

@@ -1,0 +1,24 @@
+// Shift_JIS (code page 932) to and from Unicode. Bytes that are not CP932
+// become U+FFFD; code points without a Shift_JIS form become '?'.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace toolkit {
+
+inline constexpr char32_t kReplacementChar = 0xFFFD;
+
+// Decodes the character at pos and moves pos past it. pos must be < text.size().
+char32_t DecodeSjisChar(std::string_view text, std::size_t& pos);
+
+std::string SjisToUtf8(std::string_view sjis);
+void AppendSjisToUtf8(std::string_view sjis, std::string& out);
+std::u16string SjisToUtf16(std::string_view sjis);
+
+// Appends the Shift_JIS form of one code point, or '?' when it has none.
+void AppendSjisChar(char32_t codePoint, std::string& out);
+std::string Utf16ToSjis(std::u16string_view utf16);
+
+}  // namespace toolkit

@@ -1,0 +1,13 @@
+// The one place where Shift_JIS text meets Qt's Unicode strings.
+#pragma once
+
+#include <QString>
+#include <string>
+#include <string_view>
+
+namespace toolkit {
+
+QString SjisToQString(std::string_view sjis);
+std::string QStringToSjis(const QString& text);
+
+}  // namespace toolkit
