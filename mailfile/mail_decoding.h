@@ -1,0 +1,10 @@
+// Turns header values and body lines cut from a mail file into Shift_JIS.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// Encoded words of the four charsets, then ISO-2022-JP.
+std::string DecodeHeaderText(std::string_view value);
+// letter: 'A' none, 'B' base64, 'Q' quoted-printable; then ISO-2022-JP.
+std::string DecodeBodyLine(char letter, std::string_view line);
