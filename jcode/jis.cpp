@@ -27,12 +27,7 @@ inline void PushCode(uint16_t code, std::string& out) {
     out.push_back(static_cast<char>(code & 0xFF));
 }
 
-enum class Mode { Ascii, Kanji, Katakana };
-
-}  // namespace
-
-uint16_t JisCodeToSjis(uint16_t jis) {
-    const unsigned j1 = jis >> 8, j2 = jis & 0xFF;
+constexpr uint16_t SjisCode(unsigned j1, unsigned j2) {
     unsigned lead = (j1 - 0x21) / 2 + 0x81;
     if (lead > 0x9F) lead += 0x40;
     unsigned trail;
@@ -42,6 +37,31 @@ uint16_t JisCodeToSjis(uint16_t jis) {
         trail = j2 + 0x7E;
     return static_cast<uint16_t>(((lead & 0xFF) << 8) | (trail & 0xFF));
 }
+
+// The lead byte depends on the row byte alone and the trail byte on the row's
+// parity and the cell byte; as tables, kanji runs convert without branches.
+struct JisTables {
+    unsigned char lead[128];
+    unsigned char trail[2][128];
+};
+
+constexpr JisTables MakeJisTables() {
+    JisTables t{};
+    for (unsigned j = 0x21; j <= 0x7F; ++j) {
+        t.lead[j] = static_cast<unsigned char>(SjisCode(j, 0x21) >> 8);
+        t.trail[0][j] = static_cast<unsigned char>(SjisCode(0x22, j) & 0xFF);
+        t.trail[1][j] = static_cast<unsigned char>(SjisCode(0x21, j) & 0xFF);
+    }
+    return t;
+}
+
+constexpr JisTables kJis = MakeJisTables();
+
+enum class Mode { Ascii, Kanji, Katakana };
+
+}  // namespace
+
+uint16_t JisCodeToSjis(uint16_t jis) { return SjisCode(jis >> 8, jis & 0xFF); }
 
 std::string JisPairToSjis(std::string_view pair) {
     if (pair.size() < 2) return std::string(pair);
@@ -67,10 +87,29 @@ void AppendJisToSjis(std::string_view text, std::string& out) {
         out.append(text);
         return;
     }
-    out.reserve(out.size() + n);
+    // Room for the worst case, every byte a half-width katakana written as two;
+    // cut back to what was written at the end.
+    const std::size_t start = out.size();
+    out.resize(start + 2 * n);
+    auto* const first = reinterpret_cast<unsigned char*>(out.data() + start);
+    unsigned char* o = first;
     Mode mode = Mode::Ascii, saved = Mode::Ascii;
     std::size_t i = 0;
     while (i < n) {
+        // The ordinary bytes of the current mode go in a tight loop.
+        if (mode == Mode::Ascii) {
+            while (i < n && p[i] != 0x1B && p[i] != 0x0E) *o++ = p[i++];
+        } else if (mode == Mode::Kanji) {
+            while (n - i >= 2) {
+                const unsigned char j1 = p[i], j2 = p[i + 1];
+                if (!IsJisGraphic(j1) || !IsJisGraphic(j2)) break;
+                o[0] = kJis.lead[j1];
+                o[1] = kJis.trail[j1 & 1][j2];
+                o += 2;
+                i += 2;
+            }
+        }
+        if (i == n) break;
         const unsigned char c = p[i];
         if (c == 0x1B && n - i >= 3) {
             const unsigned char c1 = p[i + 1], c2 = p[i + 2];
@@ -101,33 +140,28 @@ void AppendJisToSjis(std::string_view text, std::string& out) {
         }
         switch (mode) {
             case Mode::Ascii:
-                out.push_back(static_cast<char>(c));
+                *o++ = c;
                 ++i;
                 break;
             case Mode::Kanji:
-                if (i + 1 < n) {
-                    const unsigned char c1 = p[i + 1];
-                    if (IsJisGraphic(c) && IsJisGraphic(c1)) {
-                        PushCode(JisCodeToSjis(static_cast<uint16_t>(c << 8 | c1)), out);
-                    } else {
-                        out.push_back(static_cast<char>(c));
-                        out.push_back(static_cast<char>(c1));
-                    }
-                    i += 2;
-                } else {
-                    out.push_back(static_cast<char>(c));
-                    ++i;
-                }
+                // Not two graphic bytes (those went above), or c is the last byte.
+                *o++ = c;
+                if (i + 1 < n) *o++ = p[++i];
+                ++i;
                 break;
             case Mode::Katakana:
-                if (c >= 0x21 && c <= 0x5F)
-                    PushCode(HalfKanaCode(static_cast<unsigned char>(c + 0x80)), out);
-                else
-                    out.push_back(static_cast<char>(c));
+                if (c >= 0x21 && c <= 0x5F) {
+                    const uint16_t code = HalfKanaCode(static_cast<unsigned char>(c + 0x80));
+                    *o++ = static_cast<unsigned char>(code >> 8);
+                    *o++ = static_cast<unsigned char>(code & 0xFF);
+                } else {
+                    *o++ = c;
+                }
                 ++i;
                 break;
         }
     }
+    out.resize(start + static_cast<std::size_t>(o - first));
 }
 
 std::string JisToSjis(std::string_view text) {
@@ -145,22 +179,28 @@ std::string EucToJis(std::string_view text) {
     out.reserve(n + n / 4);
     bool open = false;
     std::size_t i = 0;
+    // Whole runs at a time: ASCII bytes, or pairs of bytes of 0x81 and above.
     while (i < n) {
-        const unsigned char c = p[i];
-        if (c >= 0x81 && i + 1 < n && p[i + 1] >= 0x81) {
-            if (!open) out.append(kToKanji, 3);
-            out.push_back(static_cast<char>(c - 0x80));
-            out.push_back(static_cast<char>(p[i + 1] - 0x80));
-            open = true;
-            i += 2;
-        } else if (c >= 0x80) {
-            ++i;  // no partner: dropped
-        } else {
+        std::size_t j = i;
+        while (j < n && p[j] < 0x80) ++j;
+        if (j > i) {
             if (open) out.append(kToRoman, 3);
             open = false;
-            out.push_back(static_cast<char>(c));
-            ++i;
+            out.append(text.data() + i, j - i);
+            i = j;
+            continue;
         }
+        while (j + 1 < n && p[j] >= 0x81 && p[j + 1] >= 0x81) j += 2;
+        if (j > i) {
+            if (!open) out.append(kToKanji, 3);
+            open = true;
+            const std::size_t at = out.size();
+            out.resize(at + (j - i));
+            char* o = out.data() + at;
+            for (; i < j; ++i) *o++ = static_cast<char>(p[i] - 0x80);
+            continue;
+        }
+        ++i;  // a high byte without a partner: dropped
     }
     if (open) out.append(kToRoman, 3);
     return out;

@@ -36,7 +36,12 @@ inline int HexValue(unsigned char c) {
 void AppendBase64(std::string_view text, std::string& out) {
     const auto* p = reinterpret_cast<const unsigned char*>(text.data());
     const std::size_t n = text.size();
-    out.reserve(out.size() + n / 4 * 3 + 3);
+    // Three bytes for every four symbols and two for a last part group at most;
+    // written in place, then cut to what was written.
+    const std::size_t start = out.size();
+    out.resize(start + n / 4 * 3 + 3);
+    auto* const first = reinterpret_cast<unsigned char*>(out.data() + start);
+    unsigned char* o = first;
     unsigned group[4];
     int have = 0;
     std::size_t i = 0;
@@ -45,9 +50,10 @@ void AppendBase64(std::string_view text, std::string& out) {
         const unsigned a = kBase64Values[p[i]], b = kBase64Values[p[i + 1]], c = kBase64Values[p[i + 2]],
                        d = kBase64Values[p[i + 3]];
         if (((a | b | c | d) & 0x80) != 0) break;  // a skipped byte: take the careful path
-        const char bytes[3] = {static_cast<char>((a << 2) | (b >> 4)), static_cast<char>(((b & 15) << 4) | (c >> 2)),
-                               static_cast<char>(((c & 3) << 6) | d)};
-        out.append(bytes, 3);
+        o[0] = static_cast<unsigned char>((a << 2) | (b >> 4));
+        o[1] = static_cast<unsigned char>(((b & 15) << 4) | (c >> 2));
+        o[2] = static_cast<unsigned char>(((c & 3) << 6) | d);
+        o += 3;
         i += 4;
     }
     for (; i < n; ++i) {
@@ -55,14 +61,16 @@ void AppendBase64(std::string_view text, std::string& out) {
         if (v == kSkip) continue;
         group[have++] = v;
         if (have == 4) {
-            out.push_back(static_cast<char>((group[0] << 2) | (group[1] >> 4)));
-            out.push_back(static_cast<char>(((group[1] & 15) << 4) | (group[2] >> 2)));
-            out.push_back(static_cast<char>(((group[2] & 3) << 6) | group[3]));
+            o[0] = static_cast<unsigned char>((group[0] << 2) | (group[1] >> 4));
+            o[1] = static_cast<unsigned char>(((group[1] & 15) << 4) | (group[2] >> 2));
+            o[2] = static_cast<unsigned char>(((group[2] & 3) << 6) | group[3]);
+            o += 3;
             have = 0;
         }
     }
-    if (have >= 2) out.push_back(static_cast<char>((group[0] << 2) | (group[1] >> 4)));
-    if (have == 3) out.push_back(static_cast<char>(((group[1] & 15) << 4) | (group[2] >> 2)));
+    if (have >= 2) *o++ = static_cast<unsigned char>((group[0] << 2) | (group[1] >> 4));
+    if (have == 3) *o++ = static_cast<unsigned char>(((group[1] & 15) << 4) | (group[2] >> 2));
+    out.resize(start + static_cast<std::size_t>(o - first));
 }
 
 std::string DecodeBase64(std::string_view text) {

@@ -36,16 +36,19 @@ inline Sequence ReadSequence(const unsigned char* p, std::size_t n) {
             true};
 }
 
-inline void AppendSequence(const unsigned char* p, const Sequence& s, std::string& out) {
+// Writes the Shift_JIS form of the sequence at p, or the sequence itself when
+// it has none; never more bytes than the sequence has. Returns the new end.
+inline unsigned char* WriteSequence(const unsigned char* p, const Sequence& s, unsigned char* o) {
     const uint16_t r = s.valid ? UnicodeToSjis(s.codePoint) : 0;
     if (r == 0) {
-        out.append(reinterpret_cast<const char*>(p), s.length);
+        for (std::size_t k = 0; k < s.length; ++k) *o++ = p[k];
     } else if (r <= 0xFF) {
-        out.push_back(static_cast<char>(r));
+        *o++ = static_cast<unsigned char>(r);
     } else {
-        out.push_back(static_cast<char>(r >> 8));
-        out.push_back(static_cast<char>(r & 0xFF));
+        *o++ = static_cast<unsigned char>(r >> 8);
+        *o++ = static_cast<unsigned char>(r & 0xFF);
     }
+    return o;
 }
 
 }  // namespace
@@ -56,29 +59,30 @@ Utf8CharResult Utf8CharToSjis(std::string_view text) {
     const auto* p = reinterpret_cast<const unsigned char*>(text.data());
     const Sequence s = ReadSequence(p, text.size());
     result.consumed = s.length;
-    AppendSequence(p, s, result.bytes);
+    unsigned char bytes[6];
+    const unsigned char* end = WriteSequence(p, s, bytes);
+    result.bytes.assign(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(end - bytes));
     return result;
 }
 
 void AppendUtf8ToSjis(std::string_view text, std::string& out) {
     const auto* p = reinterpret_cast<const unsigned char*>(text.data());
-    std::size_t n = text.size();
-    out.reserve(out.size() + n);
-    while (n > 0) {
+    const std::size_t n = text.size();
+    // The result is never longer than the text: write in place, then cut.
+    const std::size_t start = out.size();
+    out.resize(start + n);
+    auto* const first = reinterpret_cast<unsigned char*>(out.data() + start);
+    unsigned char* o = first;
+    std::size_t i = 0;
+    while (i < n) {
         // ASCII runs are the common case between Japanese characters.
-        std::size_t ascii = 0;
-        while (ascii < n && p[ascii] < 0x80) ++ascii;
-        if (ascii > 0) {
-            out.append(reinterpret_cast<const char*>(p), ascii);
-            p += ascii;
-            n -= ascii;
-            continue;
-        }
-        const Sequence s = ReadSequence(p, n);
-        AppendSequence(p, s, out);
-        p += s.length;
-        n -= s.length;
+        while (i < n && p[i] < 0x80) *o++ = p[i++];
+        if (i == n) break;
+        const Sequence s = ReadSequence(p + i, n - i);
+        o = WriteSequence(p + i, s, o);
+        i += s.length;
     }
+    out.resize(start + static_cast<std::size_t>(o - first));
 }
 
 std::string Utf8ToSjis(std::string_view text) {

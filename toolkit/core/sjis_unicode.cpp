@@ -18,22 +18,22 @@ inline int TrailIndex(unsigned char b) {
     return -1;
 }
 
-void AppendUtf8(char32_t c, std::string& out) {
+// Writes a code point of the BMP as UTF-8; returns the new end.
+inline char* WriteUtf8(char32_t c, char* o) {
     if (c < 0x80) {
-        out.push_back(static_cast<char>(c));
+        *o++ = static_cast<char>(c);
     } else if (c < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+        *o++ = static_cast<char>(0xC0 | (c >> 6));
+        *o++ = static_cast<char>(0x80 | (c & 0x3F));
     } else {
-        out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+        *o++ = static_cast<char>(0xE0 | (c >> 12));
+        *o++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        *o++ = static_cast<char>(0x80 | (c & 0x3F));
     }
+    return o;
 }
 
-}  // namespace
-
-char32_t DecodeSjisChar(std::string_view text, std::size_t& pos) {
+inline char32_t DecodeAt(std::string_view text, std::size_t& pos) {
     const auto b = static_cast<unsigned char>(text[pos++]);
     if (b < 0x80) return b;
     const int lead = LeadIndex(b);
@@ -50,9 +50,25 @@ char32_t DecodeSjisChar(std::string_view text, std::size_t& pos) {
     return c ? c : kReplacementChar;
 }
 
+}  // namespace
+
+char32_t DecodeSjisChar(std::string_view text, std::size_t& pos) { return DecodeAt(text, pos); }
+
 void AppendSjisToUtf8(std::string_view sjis, std::string& out) {
-    out.reserve(out.size() + sjis.size() + sjis.size() / 2);
-    for (std::size_t pos = 0; pos < sjis.size();) AppendUtf8(DecodeSjisChar(sjis, pos), out);
+    // Every character lies in the BMP, so three bytes per input byte at most
+    // (a single byte may become U+FFFD); written in place, then cut.
+    const std::size_t n = sjis.size();
+    const std::size_t start = out.size();
+    out.resize(start + 3 * n);
+    char* const first = out.data() + start;
+    char* o = first;
+    std::size_t pos = 0;
+    while (pos < n) {
+        // ASCII runs copy straight through.
+        while (pos < n && static_cast<unsigned char>(sjis[pos]) < 0x80) *o++ = sjis[pos++];
+        if (pos < n) o = WriteUtf8(DecodeAt(sjis, pos), o);
+    }
+    out.resize(start + static_cast<std::size_t>(o - first));
 }
 
 std::string SjisToUtf8(std::string_view sjis) {
@@ -98,5 +114,11 @@ std::string Utf16ToSjis(std::u16string_view utf16) {
     }
     return out;
 }
+
+}  // namespace toolkit
+
+namespace toolkit {
+
+std::string SjisFromUtf8(std::string_view utf8) { return uni2sj::Utf8ToSjis(utf8); }
 
 }  // namespace toolkit

@@ -10,6 +10,9 @@ namespace toolkit {
 
 inline constexpr char32_t kReplacementChar = 0xFFFD;
 
+// The lead bytes of code page 932's double-byte characters.
+inline constexpr bool IsSjisLeadByte(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
+
 // Decodes the character at pos and moves pos past it. pos must be < text.size().
 char32_t DecodeSjisChar(std::string_view text, std::size_t& pos);
 
@@ -20,5 +23,13 @@ std::u16string SjisToUtf16(std::string_view sjis);
 // Appends the Shift_JIS form of one code point, or '?' when it has none.
 void AppendSjisChar(char32_t codePoint, std::string& out);
 std::string Utf16ToSjis(std::u16string_view utf16);
+
+}  // namespace toolkit
+
+namespace toolkit {
+
+// The program's own texts are written in UTF-8 in the source and held as
+// Shift_JIS; this gives the Shift_JIS bytes of such a literal.
+std::string SjisFromUtf8(std::string_view utf8);
 
 }  // namespace toolkit

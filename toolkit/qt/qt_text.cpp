@@ -1,5 +1,7 @@
 #include "qt_text.h"
 
+#include <QFile>
+
 #include "sjis_unicode.h"
 
 namespace toolkit {
@@ -13,5 +15,7 @@ std::string QStringToSjis(const QString& text) {
     return Utf16ToSjis(std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()),
                                            static_cast<std::size_t>(text.size())));
 }
+
+std::string NativePath(const QString& path) { return QFile::encodeName(path).toStdString(); }
 
 }  // namespace toolkit

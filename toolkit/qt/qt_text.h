@@ -10,4 +10,7 @@ namespace toolkit {
 QString SjisToQString(std::string_view sjis);
 std::string QStringToSjis(const QString& text);
 
+// File paths stay in the system's own encoding, not Shift_JIS.
+std::string NativePath(const QString& path);
+
 }  // namespace toolkit

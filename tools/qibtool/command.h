@@ -28,5 +28,7 @@ struct Command {
 int UsageError(const Command& command, std::ostream& err);
 
 const Command& DecodeCommand();
+const Command& ShowCommand();
+const Command& ListCommand();
 
 }  // namespace qibtool

@@ -21,12 +21,9 @@ struct ModeName {
 constexpr ModeName kModes[] = {{"jis", Mode::Jis},       {"euc", Mode::Euc}, {"utf8", Mode::Utf8},
                                {"base64", Mode::Base64}, {"qp", Mode::Qp},   {"header", Mode::Header}};
 
-std::string ReadAll(std::istream& in) {
-    std::string data;
-    char chunk[1 << 16];
-    while (in.read(chunk, sizeof chunk) || in.gcount() > 0) data.append(chunk, static_cast<std::size_t>(in.gcount()));
-    return data;
-}
+// Input is read in chunks of this size, so memory stays small and warm
+// however large the input is.
+constexpr std::size_t kReadChunk = 1 << 18;
 
 // Decodes one line into out (cleared first); scratch is reused between lines.
 void DecodeLine(Mode mode, std::string_view line, std::string& scratch, std::string& out) {
@@ -69,10 +66,9 @@ int RunDecode(const std::vector<std::string>& args, Streams& io) {
     }
     if (mode == nullptr) return UsageError(DecodeCommand(), io.err);
 
-    const std::string input = ReadAll(io.in);
     TextWriter writer(io.out, sjis);
     std::string scratch, decoded;
-    toolkit::ForEachLine(input, [&](std::string_view line) {
+    toolkit::ForEachLineIn(io.in, kReadChunk, [&](std::string_view line) {
         DecodeLine(*mode, line, scratch, decoded);
         writer.WriteLine(decoded);
     });

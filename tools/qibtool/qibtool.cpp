@@ -8,7 +8,7 @@ namespace qibtool {
 namespace {
 
 using CommandGetter = const Command& (*)();
-constexpr CommandGetter kCommands[] = {DecodeCommand};
+constexpr CommandGetter kCommands[] = {DecodeCommand, ShowCommand, ListCommand};
 
 void PrintHelp(std::ostream& out) {
     out << "usage: qibtool COMMAND [ARGS]\n\ncommands:\n";

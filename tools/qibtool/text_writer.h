@@ -15,6 +15,8 @@ public:
     TextWriter& operator=(const TextWriter&) = delete;
 
     void WriteLine(std::string_view sjisText);
+    // Bytes written as they are, without conversion or line break.
+    void WriteRaw(std::string_view bytes) { buffer_.append(bytes); }
     void Flush();
 
 private:

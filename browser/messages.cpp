@@ -1,0 +1,19 @@
+#include "messages.h"
+
+#include "sjis_unicode.h"
+
+namespace messages {
+
+using toolkit::SjisFromUtf8;
+
+// The two message boxes break their lines with LF then CR.
+std::string NoBody() { return SjisFromUtf8("本文がありません"); }
+std::string NoMailText() { return SjisFromUtf8("拡張子がqibのファイルがありません\n\r終了します"); }
+std::string NoMailCaption() { return SjisFromUtf8("メールファイルがありません"); }
+std::string NoMemoryText() { return SjisFromUtf8("データ領域が確保できません\n\r終了します"); }
+std::string NoMemoryCaption() { return SjisFromUtf8("領域なし"); }
+std::string AppTitle() { return SjisFromUtf8("QIBビューワ"); }
+std::string UnreadableCaption() { return SjisFromUtf8("読み込めないファイル"); }
+std::string UnreadableText() { return SjisFromUtf8("次のファイルを読み込めませんでした。一覧では空欄の行になります。"); }
+
+}  // namespace messages

@@ -1,0 +1,526 @@
+#include "qibvp.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QEvent>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+#include <QTimer>
+#include <QTreeView>
+#include <QVBoxLayout>
+#include <cmath>
+#include <new>
+
+#include "errors.h"
+#include "header_list_box.h"
+#include "hint_text.h"
+#include "hint_tracker.h"
+#include "mail_body.h"
+#include "message_box.h"
+#include "messages.h"
+#include "qt_text.h"
+#include "sjis_unicode.h"
+#include "splitter_bar.h"
+#include "string_list.h"
+#include "text_file.h"
+#include "uni2sj.h"
+
+namespace {
+
+QString Text(const char* utf8) { return QString::fromUtf8(utf8); }
+
+QFont DesignFont(const char* family, int pixels) {
+    QFont font(Text(family));
+    font.setPixelSize(pixels);
+    return font;
+}
+
+QFrame* Panel(QWidget* parent, const char* name, int border = 0) {
+    auto* panel = new QFrame(parent);
+    panel->setObjectName(Text(name));
+    panel->setFrameStyle(QFrame::NoFrame);
+    panel->setLineWidth(0);
+    if (border > 0) panel->setContentsMargins(border, border, border, border);
+    panel->setAutoFillBackground(true);
+    return panel;
+}
+
+void SetBackground(QWidget* widget, const QColor& color) {
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Window, color);
+    palette.setColor(QPalette::Base, color);
+    widget->setPalette(palette);
+    widget->setAutoFillBackground(true);
+}
+
+// A printer glyph for the print button; Qt draws its disabled state itself.
+QIcon PrinterIcon() {
+    QPixmap pixmap(20, 20);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setPen(QColor(40, 40, 40));
+    p.setBrush(Qt::white);
+    p.drawRect(5, 1, 10, 7);
+    p.setBrush(QColor(150, 150, 160));
+    p.drawRect(1, 8, 18, 7);
+    p.setBrush(Qt::white);
+    p.drawRect(5, 13, 10, 6);
+    p.drawLine(7, 16, 13, 16);
+    return QIcon(pixmap);
+}
+
+// Memo text from body lines; a break carried inside a decoded line breaks it too.
+QString MemoText(const std::vector<std::string>& lines) {
+    std::string joined;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (i > 0) joined.push_back('\n');
+        joined += lines[i];
+    }
+    QString text = toolkit::SjisToQString(joined);
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return text;
+}
+
+const QColor kButtonFace = QColor(240, 240, 240);
+
+}  // namespace
+
+TForm1::TForm1(const std::string& programDir, QWidget* parent) : QWidget(parent) {
+    ProgramDir = toolkit::WithTrailingSeparator(programDir);
+    setObjectName(QStringLiteral("Form1"));
+    BuildControls();
+    BuildActions();
+    BuildMenus();
+    FormCreate();
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::BuildControls() {
+    setWindowTitle(toolkit::SjisToQString(messages::AppTitle()));
+    resize(750, 550);
+    setFont(DesignFont("ＭＳ ゴシック", 15));
+    SetBackground(this, kButtonFace);
+    setStatusTip(Text(".qib の形式の、過去ログを見るためのビューワーです。＃"
+                      " qib ファイルはこのビューワーと同じフォルダに入れてください。"));
+
+    auto* windowLayout = new QVBoxLayout(this);
+    windowLayout->setContentsMargins(0, 0, 0, 0);
+    PnlHyouji = Panel(this, "PnlHyouji", 3);
+    SetBackground(PnlHyouji, QColor(0, 64, 128));
+    windowLayout->addWidget(PnlHyouji);
+    auto* hyoujiLayout = new QVBoxLayout(PnlHyouji);
+    hyoujiLayout->setContentsMargins(3, 3, 3, 3);
+    hyoujiLayout->setSpacing(0);
+
+    // List, splitter and body are placed by hand so the list width is exact.
+    paneArea_ = new QWidget(PnlHyouji);
+    paneArea_->installEventFilter(this);
+    hyoujiLayout->addWidget(paneArea_, 1);
+
+    LBoxHedder = new toolkit::HeaderListBox(paneArea_);
+    LBoxHedder->setObjectName(QStringLiteral("LBoxHedder"));
+    LBoxHedder->SetBackground(QColor(206, 241, 205));
+    LBoxHedder->SetItemFont(DesignFont("ＭＳ ゴシック", 15));
+    LBoxHedder->SetHeaderFont(DesignFont("ＭＳ ゴシック", 15));
+    LBoxHedder->SetHeaderHeight(17);
+    LBoxHedder->SetRowHeight(16);
+    LBoxHedder->setFocusPolicy(Qt::ClickFocus);
+    LBoxHedder->view()->setFocusPolicy(Qt::ClickFocus);
+    LBoxHedder->setStatusTip(Text("メールの表題を表示します。＃ダブルクリックで最大幅で表示します"));
+    LBoxHedder->SetSections({
+        {toolkit::SjisFromUtf8("題目"), 196, 10, 0, Qt::AlignLeft},
+        {toolkit::SjisFromUtf8("日付"), 80, 10, 80, Qt::AlignHCenter},
+        {toolkit::SjisFromUtf8("送者"), 100, 10, 1000, Qt::AlignHCenter},
+        {toolkit::SjisFromUtf8("番地"), 100, 10, 0, Qt::AlignLeft},
+    });
+    LBoxHedder->AddRow({});  // one empty row until the first fill
+
+    Spt1 = new toolkit::SplitterBar(paneArea_);
+    Spt1->setObjectName(QStringLiteral("Spt1"));
+    Spt1->setFixedWidth(4);
+    connect(Spt1, &toolkit::SplitterBar::dragged, this, [this](int dx) { SetListWidth(listWidth_ + dx); });
+
+    MmoHonbun = new QPlainTextEdit(paneArea_);
+    MmoHonbun->setObjectName(QStringLiteral("MmoHonbun"));
+    MmoHonbun->setReadOnly(true);
+    MmoHonbun->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    MmoHonbun->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    MmoHonbun->setFocusPolicy(Qt::ClickFocus);
+    MmoHonbun->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    MmoHonbun->setStatusTip(Text("メールの本文を表示します＃ダブルクリックで最大幅で表示します"));
+    SetBackground(MmoHonbun, QColor(227, 224, 185));
+    MmoHonbun->viewport()->installEventFilter(this);
+    PnlHyouji->installEventFilter(this);
+
+    PnlBLine = Panel(PnlHyouji, "PnlBLine");
+    PnlBLine->setFixedHeight(4);
+    PnlBLine->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    PnlBLine->setLineWidth(1);
+    SetBackground(PnlBLine, kButtonFace);
+    hyoujiLayout->addWidget(PnlBLine);
+
+    PnlHyoujiBtn = Panel(PnlHyouji, "PnlHyoujiBtn");
+    PnlHyoujiBtn->setFixedHeight(17);
+    SetBackground(PnlHyoujiBtn, kButtonFace);
+    PnlHyoujiBtn->installEventFilter(this);
+    hyoujiLayout->addWidget(PnlHyoujiBtn);
+    for (auto [button, name] : {std::pair{&Btn1, "Btn1"}, {&Btn2, "Btn2"}, {&Btn3, "Btn3"}}) {
+        *button = new QPushButton(PnlHyoujiBtn);
+        (*button)->setObjectName(Text(name));
+        (*button)->setFont(DesignFont("ＭＳ Ｐゴシック", 13));
+        (*button)->setFixedHeight(17);
+    }
+
+    PnlBtm = Panel(PnlHyouji, "PnlBtm");
+    PnlBtm->setFixedHeight(40);
+    SetBackground(PnlBtm, kButtonFace);
+    hyoujiLayout->addWidget(PnlBtm);
+    auto* btmLayout = new QHBoxLayout(PnlBtm);
+    btmLayout->setContentsMargins(0, 0, 0, 0);
+    btmLayout->setSpacing(0);
+
+    PnlBtmLft = Panel(PnlBtm, "PnlBtmLft");
+    PnlBtmLft->setFixedWidth(113);
+    btmLayout->addWidget(PnlBtmLft);
+    BitBtn2 = new QPushButton(PrinterIcon(), Text("印刷"), PnlBtmLft);
+    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
+    BitBtn2->setGeometry(7, 4, 90, 30);
+
+    PnlHelp = Panel(PnlBtm, "PnlHelp", 1);
+    SetBackground(PnlHelp, QColor(0, 0, 128));
+    btmLayout->addWidget(PnlHelp, 1);
+    auto* helpLayout = new QVBoxLayout(PnlHelp);
+    helpLayout->setContentsMargins(1, 1, 1, 1);
+    LblHelp = new QLabel(PnlHelp);
+    LblHelp->setObjectName(QStringLiteral("LblHelp"));
+    LblHelp->setFont(DesignFont("ＭＳ Ｐゴシック", 13));
+    LblHelp->setWordWrap(true);
+    LblHelp->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    SetBackground(LblHelp, QColor(0, 255, 255));
+    LblHelp->setStatusTip(Text("マウスカーソルの下の物の説明を表示します。＃QIBビューワ Qt版"));
+    helpLayout->addWidget(LblHelp);
+
+    PnlBtmRgt = Panel(PnlBtm, "PnlBtmRgt");
+    PnlBtmRgt->setFixedWidth(118);
+    btmLayout->addWidget(PnlBtmRgt);
+    BitBtn1 = new QPushButton(style()->standardIcon(QStyle::SP_DialogCloseButton), Text("閉じる(&C)"), PnlBtmRgt);
+    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+    BitBtn1->setGeometry(7, 4, 100, 30);
+    BitBtn1->setStatusTip(Text("メールビューワーを終了します。"));
+    connect(BitBtn1, &QPushButton::clicked, this, &QWidget::close);
+
+    TimReadme = new QTimer(this);
+    TimReadme->setObjectName(QStringLiteral("TimReadme"));
+    TimReadme->setInterval(10000);
+    connect(TimReadme, &QTimer::timeout, this, [this] { Guarded([this] { TimReadmeTimer(); }); });
+
+    connect(LBoxHedder, &toolkit::HeaderListBox::userSelectionChanged, this,
+            [this] { Guarded([this] { LBoxHedderSelect(); }); });
+    connect(LBoxHedder, &toolkit::HeaderListBox::sectionClicked, this,
+            [this](int section) { Guarded([this, section] { LBoxHedderHeaderSectionClick(section); }); });
+    connect(LBoxHedder, &toolkit::HeaderListBox::doubleClicked, this, [this] { A_Header->trigger(); });
+}
+
+QAction* TForm1::MakeAction(const char* name, const char* category, const char* caption, const char* hint,
+                            const char* shortcut) {
+    auto* action = new QAction(Text(caption), ActionList1);
+    action->setObjectName(Text(name));
+    action->setProperty("category", Text(category));
+    action->setStatusTip(Text(hint));
+    if (*shortcut) action->setShortcut(QKeySequence(Text(shortcut)));
+    action->setShortcutContext(Qt::WindowShortcut);
+    addAction(action);
+    return action;
+}
+
+void TForm1::BuildActions() {
+    ActionList1 = new QObject(this);
+    ActionList1->setObjectName(QStringLiteral("ActionList1"));
+    A_SelHedAll = MakeAction("A_SelHedAll", "Hedder", "全選択", "題目の全項を選択します", "Ctrl+Shift+A");
+    A_HedCopy = MakeAction("A_HedCopy", "Hedder", "コピー", "題目の選択されている部分をクリップボードにコピーします",
+                           "Ctrl+Shift+C");
+    A_SortDay = MakeAction("A_SortDay", "Hedder", "日付でソート", "メールリストを日付で古い順に並べ替えます",
+                           "Ctrl+Shift+D");
+    A_SortName = MakeAction("A_SortName", "Hedder", "名前でソート", "メールリストを名前で並べ替えます", "Ctrl+Shift+N");
+    A_SortDaimoku = MakeAction("A_SortDaimoku", "Hedder", "題目でソート", "", "Ctrl+Shift+I");
+    // Ctrl+Shift+N belongs to the name sort; two actions on one key would run neither.
+    A_SortAddress = MakeAction("A_SortAddress", "Hedder", "番地でソート", "メールリストを番地で並べ替えます",
+                               "Ctrl+Shift+B");
+    A_PrnOut = MakeAction("A_PrnOut", "Hedder", "印刷", "選択されているメールの印刷を行います。＃QIBビューワ Qt版",
+                          "Ctrl+Shift+P");
+    A_Copy = MakeAction("A_Copy", "Honbun", "コピー", "本文の選択している文字列をコピーします", "Ctrl+C");
+    A_SelAll = MakeAction("A_SelAll", "Honbun", "全文選択", "本文の全文を選択します", "Ctrl+A");
+    A_Header = MakeAction("A_Header", "Pain", "題目表示", "題目と日付と名前を表示するようにします", "");
+    A_Mid = MakeAction("A_Mid", "Pain", "最初の表示", "題目だけを表示するようにします", "");
+    A_Honbun = MakeAction("A_Honbun", "Pain", "本文表示", "本文だけを表示するようにします", "");
+    A_About = MakeAction("A_About", "Honbun", "このアプリについて", "", "Ctrl+H");
+    A_ReadmePrn = MakeAction("A_ReadmePrn", "Honbun", "説明文を印刷", "", "Ctrl+Shift+H");
+
+    const auto bind = [this](QAction* action, void (TForm1::*handler)()) {
+        connect(action, &QAction::triggered, this, [this, handler] { Guarded([this, handler] { (this->*handler)(); }); });
+    };
+    bind(A_SelHedAll, &TForm1::A_SelHedAllExecute);
+    bind(A_HedCopy, &TForm1::A_HedCopyExecute);
+    connect(A_SortDay, &QAction::triggered, this, [this] { Guarded([this] { Resort(SortByDate); }); });
+    connect(A_SortName, &QAction::triggered, this, [this] { Guarded([this] { Resort(SortByName); }); });
+    connect(A_SortDaimoku, &QAction::triggered, this, [this] { Guarded([this] { Resort(SortBySubject); }); });
+    connect(A_SortAddress, &QAction::triggered, this, [this] { Guarded([this] { Resort(SortByAddress); }); });
+    connect(A_Copy, &QAction::triggered, MmoHonbun, &QPlainTextEdit::copy);
+    connect(A_SelAll, &QAction::triggered, MmoHonbun, &QPlainTextEdit::selectAll);
+    bind(A_Header, &TForm1::A_HeaderExecute);
+    bind(A_Mid, &TForm1::A_MidExecute);
+    bind(A_Honbun, &TForm1::A_HonbunExecute);
+    bind(A_About, &TForm1::A_AboutExecute);
+
+    // Buttons bound to commands take their caption and hint.
+    for (auto [button, action] : {std::pair{Btn1, A_Header}, {Btn2, A_Mid}, {Btn3, A_Honbun}, {BitBtn2, A_PrnOut}}) {
+        if (button != BitBtn2) button->setText(action->text());
+        button->setStatusTip(action->statusTip());
+        connect(button, &QPushButton::clicked, action, &QAction::trigger);
+    }
+}
+
+void TForm1::BuildMenus() {
+    hints_ = new toolkit::HintTracker(this);
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    PopupMenu1->addActions({A_SelHedAll, A_HedCopy});
+    PopupMenu1->addSeparator();
+    PopupMenu1->addActions({A_SortDay, A_SortName, A_SortDaimoku, A_SortAddress, A_PrnOut});
+
+    PopupMenu2 = new QMenu(this);
+    PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
+    PopupMenu2->addActions({A_SelAll, A_Copy});
+    PopupMenu2->addSeparator();
+    // These two items carry hints of their own, so they stand in for their
+    // commands; the shortcut is shown, not registered a second time.
+    for (auto [action, hint] : {std::pair{A_About, "添付の QIBV.TXT を１０秒間表示します"},
+                                {A_ReadmePrn, "添付の QIBV.TXT を印刷します"}}) {
+        auto* item = new QAction(action->text() + QLatin1Char('\t') + action->shortcut().toString(QKeySequence::NativeText),
+                                 PopupMenu2);
+        item->setObjectName(action->objectName() + QStringLiteral("Item"));
+        item->setStatusTip(Text(hint));
+        connect(item, &QAction::triggered, action, &QAction::trigger);
+        PopupMenu2->addAction(item);
+    }
+    hints_->TrackMenu(PopupMenu1);
+    hints_->TrackMenu(PopupMenu2);
+
+    LBoxHedder->view()->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(LBoxHedder->view(), &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& pos) { PopupMenu1->popup(LBoxHedder->view()->viewport()->mapToGlobal(pos)); });
+    MmoHonbun->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(MmoHonbun, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& pos) { PopupMenu2->popup(MmoHonbun->mapToGlobal(pos)); });
+}
+
+template <typename F>
+void TForm1::Guarded(F&& command) {
+    try {
+        command();
+    } catch (const std::exception& e) {
+        toolkit::ShowErrorBox(this, e);
+    }
+}
+
+void TForm1::FormCreate() {
+    IniPath = ProgramDir + "print.ini";
+    ReadmePath = ProgramDir + "qibv.txt";
+    ReadmeExists = toolkit::FileExists(ReadmePath);
+
+    connect(hints_, &toolkit::HintTracker::hintChanged, this, [this] { ShowHelpHint(); });
+
+    MailScan scan;
+    try {
+        scan = ScanMailFolder(ProgramDir, LBoxHedder->ItemFontHeight());
+    } catch (const std::bad_alloc&) {
+        toolkit::ShowMessageBox(this, messages::NoMemoryCaption(), messages::NoMemoryText());
+        CloseOnShow = true;
+        return;
+    } catch (const toolkit::Error&) {
+        scan.noMailFiles = true;  // a folder that cannot be listed holds no mail we can show
+    }
+    ColumnWidths = scan.columnWidths;
+    if (scan.noMailFiles) {
+        toolkit::ShowMessageBox(this, messages::NoMailCaption(), messages::NoMailText());
+        CloseOnShow = true;
+        return;
+    }
+    CloseOnShow = false;
+    MailTable = std::move(scan.table);
+    FileCount = static_cast<int32_t>(MailTable.size());
+    UnreadableEntries = std::move(scan.failedEntries);
+    if (!UnreadableEntries.empty()) {
+        std::string names;
+        for (const std::string& name : UnreadableEntries) names += "\n" + uni2sj::Utf8ToSjis(name);  // names are the system's UTF-8
+        toolkit::ShowMessageBox(this, messages::UnreadableCaption(), messages::UnreadableText() + names,
+                                toolkit::MessageKind::Error);
+    }
+
+    SetListWidth(ColumnWidths[5]);
+    LBoxHedder->SetSectionWidth(0, ColumnWidths[0]);
+    LBoxHedder->SetSectionWidth(1, ColumnWidths[3]);
+    LBoxHedder->SetSectionWidth(2, ColumnWidths[1]);
+    LBoxHedder->SetSectionWidth(3, ColumnWidths[2]);
+
+    SortByDate(MailTable);
+    FillMailList(std::nullopt);
+    Guarded([this] { ShowMailBody(0); });
+}
+
+void TForm1::FormShow() {
+    if (CloseOnShow) close();
+}
+
+void TForm1::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (shown_) return;
+    shown_ = true;
+    if (const QScreen* screen = this->screen()) move(screen->availableGeometry().center() - rect().center());
+    FormShow();
+}
+
+void TForm1::FillMailList(std::optional<int32_t> keep) {
+    std::vector<std::string> rows;
+    rows.reserve(MailTable.size());
+    int current = -1;
+    for (std::size_t i = 0; i < MailTable.size(); ++i) {
+        rows.push_back(MailListRowText(MailTable[i]));
+        if (keep && MailTable[i].Index == *keep) current = static_cast<int>(i);
+    }
+    LBoxHedder->SetRows(std::move(rows));
+    if (current >= 0) LBoxHedder->SetItemIndex(current);
+    if (!keep) MmoHonbun->clear();
+}
+
+void TForm1::ShowMailBody(int r) {
+    if (r < 0) r = LBoxHedder->ItemIndex();
+    if (r < 0 || r >= static_cast<int>(MailTable.size())) return;
+    SetMemoLines(MailBodyLines(MailTable[static_cast<std::size_t>(r)].FilePath));
+}
+
+void TForm1::SetMemoLines(const std::vector<std::string>& lines) { MmoHonbun->setPlainText(MemoText(lines)); }
+
+void TForm1::Resort(void (*sort)(TMailTable&)) {
+    const int current = LBoxHedder->ItemIndex();
+    std::optional<int32_t> keep;
+    if (current >= 0 && current < static_cast<int>(MailTable.size()))
+        keep = MailTable[static_cast<std::size_t>(current)].Index;
+    sort(MailTable);
+    FillMailList(keep);
+}
+
+void TForm1::LBoxHedderSelect() { ShowMailBody(LBoxHedder->ItemIndex()); }
+
+void TForm1::LBoxHedderHeaderSectionClick(int section) {
+    static void (*const sorts[])(TMailTable&) = {SortBySubject, SortByDate, SortByName, SortByAddress};
+    if (section < 0 || section >= LBoxHedder->SectionCount()) return;
+    const std::string& clicked = LBoxHedder->SectionText(section);
+    for (int i = 0; i < 4 && i < LBoxHedder->SectionCount(); ++i) {
+        if (LBoxHedder->SectionText(i) == clicked) {
+            Resort(sorts[i]);
+            return;
+        }
+    }
+}
+
+void TForm1::ShowHelpHint() {
+    const std::string hint = toolkit::QStringToSjis(hints_->CurrentHint());
+    LblHelp->setText(toolkit::SjisToQString(ReplaceWithLineBreaks(hint, toolkit::SjisFromUtf8("＃"))));
+}
+
+void TForm1::PnlHyoujiBtnResize() {
+    const int w = static_cast<int>(std::nearbyint(PnlHyoujiBtn->contentsRect().width() / 3.0));
+    Btn1->setGeometry(0, 0, w, 17);
+    Btn2->setGeometry(w, 0, w, 17);
+    Btn3->setGeometry(2 * w, 0, w, 17);
+}
+
+void TForm1::TimReadmeTimer() {
+    TimReadme->stop();
+    ShowMailBody(LBoxHedder->ItemIndex());
+}
+
+void TForm1::A_SelHedAllExecute() { LBoxHedder->SelectAll(); }
+
+void TForm1::A_HedCopyExecute() {
+    std::string joined;
+    bool any = false;
+    for (int i = 0; i < LBoxHedder->Count(); ++i) {
+        if (!LBoxHedder->Selected(i)) continue;
+        if (any) joined.push_back('\n');
+        joined += LBoxHedder->RowText(i);
+        any = true;
+    }
+    if (!joined.empty()) QApplication::clipboard()->setText(toolkit::SjisToQString(joined));
+}
+
+void TForm1::A_HeaderExecute() {
+    LBoxHedder->SetSectionWidth(0, ColumnWidths[0]);
+    LBoxHedder->SetSectionWidth(1, ColumnWidths[3]);
+    LBoxHedder->SetSectionWidth(2, ColumnWidths[1]);
+    LBoxHedder->SetSectionWidth(3, ColumnWidths[2]);
+    int w = 4 * 4 + ColumnWidths[3];
+    w += ColumnWidths[0];
+    w += ColumnWidths[1];
+    w += ColumnWidths[2];
+    const int limit = PnlHyouji->contentsRect().width() - Spt1->width() - 15;
+    if (limit < w) w = limit;
+    SetListWidth(w);
+}
+
+void TForm1::A_MidExecute() {
+    SetListWidth(ColumnWidths[5]);
+    LBoxHedder->SetSectionWidth(0, ListWidth() - 4);
+}
+
+void TForm1::A_HonbunExecute() {
+    SetListWidth(15);
+    LBoxHedder->SetSectionWidth(0, ListWidth() - 4);
+}
+
+void TForm1::A_AboutExecute() {
+    if (!ReadmeExists) return;
+    toolkit::StringList readme;
+    readme.LoadFromFile(ReadmePath);
+    SetMemoLines(readme.Lines());
+    if (!TimReadme->isActive()) TimReadme->start();
+}
+
+void TForm1::SetListWidth(int width) {
+    listWidth_ = std::max(0, width);
+    LayoutPanes();
+}
+
+void TForm1::LayoutPanes() {
+    const int height = paneArea_->height();
+    const int total = paneArea_->width();
+    LBoxHedder->setGeometry(0, 0, listWidth_, height);
+    Spt1->setGeometry(listWidth_, 0, Spt1->width(), height);
+    const int memoLeft = listWidth_ + Spt1->width();
+    MmoHonbun->setGeometry(memoLeft, 0, std::max(0, total - memoLeft), height);
+    LBoxHedder->update();
+    MmoHonbun->update();
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == paneArea_ && event->type() == QEvent::Resize) {
+        LayoutPanes();
+    } else if (watched == PnlHyoujiBtn && event->type() == QEvent::Resize) {
+        PnlHyoujiBtnResize();
+    } else if (event->type() == QEvent::MouseButtonDblClick) {
+        if (watched == MmoHonbun->viewport()) A_Honbun->trigger();
+        if (watched == PnlHyouji) A_Mid->trigger();
+    }
+    return QWidget::eventFilter(watched, event);
+}

@@ -1,0 +1,126 @@
+// The main window: the mail list, the body view, the layouts and the commands.
+#pragma once
+
+#include <QWidget>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "mail_scan.h"
+#include "mail_table.h"
+
+class QAction;
+class QFrame;
+class QLabel;
+class QMenu;
+class QPlainTextEdit;
+class QPushButton;
+class QTimer;
+
+namespace toolkit {
+class HeaderListBox;
+class HintTracker;
+class SplitterBar;
+}  // namespace toolkit
+
+class TForm1 : public QWidget {
+    Q_OBJECT
+public:
+    // Builds the window and runs the start-up scan of programDir (with or
+    // without a trailing separator); the program passes its own folder.
+    explicit TForm1(const std::string& programDir, QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    // Program-wide state.
+    std::string ProgramDir;
+    std::string IniPath;
+    std::string ReadmePath;
+    bool ReadmeExists = false;
+    bool CloseOnShow = false;
+    int32_t FileCount = 0;
+    ColumnWidthArray ColumnWidths{};
+    TMailTable MailTable;
+    std::vector<std::string> UnreadableEntries;
+
+    // Controls, by their design names.
+    QFrame* PnlHyouji;
+    toolkit::HeaderListBox* LBoxHedder;
+    toolkit::SplitterBar* Spt1;
+    QPlainTextEdit* MmoHonbun;
+    QFrame* PnlBLine;
+    QFrame* PnlHyoujiBtn;
+    QPushButton* Btn1;
+    QPushButton* Btn2;
+    QPushButton* Btn3;
+    QFrame* PnlBtm;
+    QFrame* PnlBtmLft;
+    QPushButton* BitBtn2;
+    QFrame* PnlHelp;
+    QLabel* LblHelp;
+    QFrame* PnlBtmRgt;
+    QPushButton* BitBtn1;
+    QObject* ActionList1;
+    QAction* A_SelHedAll;
+    QAction* A_HedCopy;
+    QAction* A_SortDay;
+    QAction* A_SortName;
+    QAction* A_SortDaimoku;
+    QAction* A_SortAddress;
+    QAction* A_PrnOut;
+    QAction* A_Copy;
+    QAction* A_SelAll;
+    QAction* A_Header;
+    QAction* A_Mid;
+    QAction* A_Honbun;
+    QAction* A_About;
+    QAction* A_ReadmePrn;
+    QMenu* PopupMenu1;
+    QMenu* PopupMenu2;
+    QTimer* TimReadme;
+
+    void FormCreate();
+    void FormShow();
+    void FillMailList(std::optional<int32_t> keep);
+    // r < 0: the list's current row.
+    void ShowMailBody(int r);
+    void ShowHelpHint();
+    void PnlHyoujiBtnResize();
+    void LBoxHedderSelect();
+    void LBoxHedderHeaderSectionClick(int section);
+    void TimReadmeTimer();
+
+    // Width of the list pane; the body takes what it leaves.
+    int ListWidth() const { return listWidth_; }
+    void SetListWidth(int width);
+    toolkit::HintTracker* Hints() const { return hints_; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void BuildControls();
+    void BuildActions();
+    void BuildMenus();
+    QAction* MakeAction(const char* name, const char* category, const char* caption, const char* hint,
+                        const char* shortcut);
+    void Resort(void (*sort)(TMailTable&));
+    void SetMemoLines(const std::vector<std::string>& lines);
+    void LayoutPanes();
+    // Runs a command; an error is shown in the standard error box and the program goes on.
+    template <typename F>
+    void Guarded(F&& command);
+
+    void A_SelHedAllExecute();
+    void A_HedCopyExecute();
+    void A_HeaderExecute();
+    void A_MidExecute();
+    void A_HonbunExecute();
+    void A_AboutExecute();
+
+    QWidget* paneArea_;
+    toolkit::HintTracker* hints_;
+    int listWidth_ = 518;
+    bool shown_ = false;
+};

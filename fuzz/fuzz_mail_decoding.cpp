@@ -1,0 +1,50 @@
+// Mail text cut into lines and decoded as header values and body lines. The
+// first byte picks the body's transfer letter. Checks that ForEachLine keeps
+// every byte but the line breaks, that body lines without a transfer decoding
+// and header values without "=?" only go through JisToSjis, and that base64
+// and quoted-printable lines decode before JisToSjis.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "codex.h"
+#include "fuzz_check.h"
+#include "mail_decoding.h"
+#include "text_lines.h"
+
+namespace {
+
+constexpr char kLetters[8] = {'A', 'B', 'Q', 'b', 'q', 'C', '\0', '='};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size == 0) return 0;
+    const char letter = kLetters[data[0] & 7];
+    const std::string_view text(reinterpret_cast<const char*>(data + 1), size - 1);
+
+    std::size_t breakBytes = 0;
+    for (char c : text) breakBytes += c == '\r' || c == '\n';
+    std::size_t lineBytes = 0;
+    const char* last = text.data();
+    toolkit::ForEachLine(text, [&](std::string_view line) {
+        FUZZ_CHECK(line.data() >= last && line.data() + line.size() <= text.data() + text.size());
+        last = line.data() + line.size();
+        FUZZ_CHECK(line.find_first_of("\r\n") == std::string_view::npos);
+        lineBytes += line.size();
+
+        const std::string body = DecodeBodyLine(letter, line);
+        if (letter == 'B' || letter == 'b')
+            FUZZ_CHECK(body == codex::JisToSjis(codex::DecodeBase64(line)));
+        else if (letter == 'Q' || letter == 'q')
+            FUZZ_CHECK(body == codex::JisToSjis(codex::DecodeQuotedPrintable(line)));
+        else
+            FUZZ_CHECK(body == codex::JisToSjis(line));
+
+        const std::string header = DecodeHeaderText(line);
+        if (line.find("=?") == std::string_view::npos) FUZZ_CHECK(header == codex::JisToSjis(line));
+    });
+    FUZZ_CHECK(lineBytes + breakBytes == text.size());
+    return 0;
+}

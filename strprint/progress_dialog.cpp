@@ -1,0 +1,62 @@
+#include "progress_dialog.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScreen>
+#include <cmath>
+
+#include "canvas.h"
+#include "qt_text.h"
+#include "sjis_unicode.h"
+#include "toolkit_font.h"
+
+TFormStrProgress::TFormStrProgress() {
+    setWindowTitle(QStringLiteral("TStringsPrinter"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::CustomizeWindowHint |
+                   Qt::WindowCloseButtonHint);
+    setFixedSize(373, 91);
+    toolkit::Font font;
+    font.Name = toolkit::SjisFromUtf8("ＭＳ Ｐゴシック");
+    font.Height = -12;
+    setFont(toolkit::ToQFont(font, 12));
+
+    Label1 = new QLabel(QStringLiteral("Label1"), this);
+    Label1->move(20, 10);
+    Label1->resize(334, 16);
+    ProgressBar1 = new QProgressBar(this);
+    ProgressBar1->setGeometry(20, 31, 334, 16);
+    ProgressBar1->setRange(0, 100);
+    ProgressBar1->setValue(0);
+    ProgressBar1->setTextVisible(false);
+    Button1 = new QPushButton(QStringLiteral("Cancel"), this);
+    Button1->setGeometry(149, 59, 75, 25);
+    connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        move(area.center() - QPoint(width() / 2, height() / 2));
+    }
+}
+
+void TFormStrProgress::UpdateProgress(const std::string& caption, int total, int index) {
+    Label1->setText(toolkit::SjisToQString(caption));
+    Label1->repaint();
+    if (total == 0) {
+        total = 1;
+        index = 1;
+    }
+    ProgressBar1->setValue(static_cast<int>(std::nearbyint(static_cast<double>(index) / total * 100.0)));
+    ProgressBar1->repaint();
+    QApplication::processEvents();
+}
+
+std::unique_ptr<TFormStrProgress> ShowProgress(TStringsPrinter& /*printer*/, const std::string& caption) {
+    auto dialog = std::make_unique<TFormStrProgress>();
+    dialog->Label1->setText(toolkit::SjisToQString(caption));
+    dialog->ProgressBar1->setValue(0);
+    dialog->show();
+    return dialog;
+}

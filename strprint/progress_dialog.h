@@ -1,0 +1,30 @@
+// The small non-modal dialog that shows how far page creation has come and
+// offers to cancel it.
+#pragma once
+
+#include <QDialog>
+#include <memory>
+#include <string>
+
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class TStringsPrinter;
+
+class TFormStrProgress : public QDialog {
+public:
+    TFormStrProgress();
+
+    QLabel* Label1;
+    QProgressBar* ProgressBar1;
+    QPushButton* Button1;
+    bool Canceled = false;
+
+    // Shows the caption and Index / Total as a percentage, repaints at once and
+    // lets pending events through, so a click on Cancel gets in.
+    void UpdateProgress(const std::string& caption, int total, int index);
+    void Button1Click() { Canceled = true; }
+};
+
+// Creates the dialog with the caption and the bar at 0 and shows it, not modal.
+std::unique_ptr<TFormStrProgress> ShowProgress(TStringsPrinter& printer, const std::string& caption);

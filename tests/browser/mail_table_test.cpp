@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+
+#include "mail_table.h"
+
+namespace {
+
+TMailTable Rows(std::initializer_list<std::tuple<std::string, std::string, std::string, double>> rows) {
+    TMailTable table;
+    int index = 0;
+    for (const auto& [subject, name, address, date] : rows) {
+        THedderData row;
+        row.Index = index++;
+        row.Subject = subject;
+        row.FromName = name;
+        row.FromAddress = address;
+        row.Date = date;
+        table.push_back(row);
+    }
+    return table;
+}
+
+std::vector<int> Indexes(const TMailTable& table) {
+    std::vector<int> out;
+    for (const auto& row : table) out.push_back(row.Index);
+    return out;
+}
+
+// The reference: the stable insertion sort that moves row i before every row
+// that must follow it.
+template <typename MustFollow>
+void InsertionSort(TMailTable& t, MustFollow mustFollow) {
+    for (std::size_t i = 1; i < t.size(); ++i) {
+        std::size_t j = i;
+        while (j > 0 && mustFollow(t[j - 1], t[i])) --j;
+        if (j != i) {
+            THedderData taken = t[i];
+            t.erase(t.begin() + static_cast<std::ptrdiff_t>(i));
+            t.insert(t.begin() + static_cast<std::ptrdiff_t>(j), taken);
+        }
+    }
+}
+
+}  // namespace
+
+TEST(MailTableSort, OrdersAndStability) {
+    // Dates 2003/01/02, 01/01, 01/01: the equal ones keep their order.
+    TMailTable t = Rows({{"", "", "", 37623}, {"", "", "", 37622}, {"", "", "", 37622.0}});
+    SortByDate(t);
+    EXPECT_EQ(Indexes(t), (std::vector<int>{1, 2, 0}));
+
+    t = Rows({{"B", "B", "b", 0}, {"A", "A", "a", 0}, {"C", "C", "c", 0}});
+    SortByName(t);
+    EXPECT_EQ(Indexes(t), (std::vector<int>{2, 0, 1}));
+    SortBySubject(t);
+    EXPECT_EQ(Indexes(t), (std::vector<int>{2, 0, 1}));
+    SortByAddress(t);
+    EXPECT_EQ(Indexes(t), (std::vector<int>{1, 0, 2}));
+
+    // A prefix is less: descending puts ABC first. Bytes compare unsigned.
+    t = Rows({{"", "AB", "", 0}, {"", "ABC", "", 0}, {"", "\x82\xA0", "", 0}, {"", "z", "", 0}});
+    SortByName(t);
+    EXPECT_EQ(Indexes(t), (std::vector<int>{2, 3, 1, 0}));
+}
+
+TEST(MailTableSort, MatchesTheInsertionSortOnManyTies) {
+    TMailTable table;
+    const char* keys[] = {"b", "a", "\x82\xA0", "", "ab", "a"};
+    for (int i = 0; i < 300; ++i) {
+        THedderData row;
+        row.Index = i;
+        row.Subject = keys[(i * 7) % 6];
+        row.FromName = keys[(i * 5) % 6];
+        row.FromAddress = keys[(i * 11) % 6];
+        row.Date = (i * 13) % 5;
+        table.push_back(row);
+    }
+    struct Sort {
+        void (*fast)(TMailTable&);
+        bool (*mustFollow)(const THedderData&, const THedderData&);
+    } sorts[] = {
+        {SortByDate, [](const THedderData& j, const THedderData& i) { return j.Date > i.Date; }},
+        {SortByName, [](const THedderData& j, const THedderData& i) { return j.FromName < i.FromName; }},
+        {SortBySubject, [](const THedderData& j, const THedderData& i) { return j.Subject < i.Subject; }},
+        {SortByAddress, [](const THedderData& j, const THedderData& i) { return j.FromAddress > i.FromAddress; }},
+    };
+    // Chain the sorts so each starts from the previous order.
+    TMailTable expected = table;
+    for (const Sort& s : sorts) {
+        InsertionSort(expected, s.mustFollow);
+        s.fast(table);
+        ASSERT_EQ(Indexes(table), Indexes(expected));
+    }
+}
+
+TEST(MailListRowText, FieldsJoinedBySemicolons) {
+    THedderData row;
+    row.Subject = "a;b";
+    row.FromName = "N";
+    row.FromAddress = "n@x";
+    row.Date = 39462.43;  // 2008/01/15
+    EXPECT_EQ(MailListRowText(row), "a;b;08/01/15;N;n@x");
+    EXPECT_EQ(MailListRowText(THedderData{}), ";99/12/30;;");
+}

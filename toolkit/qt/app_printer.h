@@ -1,0 +1,113 @@
+// The application's printer object: one printer for the whole program, as the
+// print settings, the page layout and the print job see it. The real one is a
+// QPrinter; tests put a printer of their own in its place.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "errors.h"
+
+class QPainter;
+class QPrinter;
+
+namespace toolkit {
+
+// No printer to ask or to print on.
+class PrinterError : public Error {
+public:
+    using Error::Error;
+};
+
+// One paper of the selected printer's list, as the driver gives it.
+struct DriverPaper {
+    std::string name;        // Shift_JIS
+    int32_t widthTenths = 0;  // tenths of a millimetre
+    int32_t heightTenths = 0;
+    uint16_t code = 0;  // the platform's paper number (QPageSize::windowsId)
+};
+
+class PrinterDevice {
+public:
+    virtual ~PrinterDevice() = default;
+
+    // Names of the installed printers (Shift_JIS) and the index of the
+    // selected one, -1 when none is selected.
+    virtual std::vector<std::string> Printers() const = 0;
+    virtual int PrinterIndex() const = 0;
+    // Selects Printers()[index]; throws PrinterError for an index out of range.
+    virtual void SetPrinterIndex(int index) = 0;
+
+    // Queries of the selected printer and its current settings. Each throws
+    // PrinterError when there is no printer to ask.
+    virtual std::vector<DriverPaper> Papers() const = 0;
+    virtual int32_t PaperCode() const = 0;
+    virtual int32_t DpiX() const = 0;
+    virtual int32_t PageWidth() const = 0;  // printable area, dots
+    virtual int32_t PageHeight() const = 0;
+    virtual bool Landscape() const = 0;
+
+    // The print job. BeginDoc throws PrinterError when the job cannot start;
+    // the painter draws in dots from the printable area's top left corner.
+    virtual QPainter& BeginDoc(const std::string& title) = 0;
+    virtual void NewPage() = 0;
+    virtual void EndDoc() = 0;
+};
+
+// A QPrinter at high resolution. Without a queue (no CUPS printer) and without
+// an output file there is no printer: the queries throw and BeginDoc fails.
+class QtPrinterDevice : public PrinterDevice {
+public:
+    QtPrinterDevice();
+    ~QtPrinterDevice() override;
+
+    std::vector<std::string> Printers() const override;
+    int PrinterIndex() const override;
+    void SetPrinterIndex(int index) override;
+    std::vector<DriverPaper> Papers() const override;
+    int32_t PaperCode() const override;
+    int32_t DpiX() const override;
+    int32_t PageWidth() const override;
+    int32_t PageHeight() const override;
+    bool Landscape() const override;
+    QPainter& BeginDoc(const std::string& title) override;
+    void NewPage() override;
+    void EndDoc() override;
+
+    // Prints into a PDF file instead of a queue (A4 unless changed).
+    void SetPdfOutput(const std::string& path);
+    // Selects the queue of that name (Shift_JIS); false when there is none.
+    bool SelectPrinter(const std::string& name);
+    QPrinter& Printer() { return *printer_; }
+
+private:
+    void CheckUsable() const;
+    bool Usable() const;
+
+    std::unique_ptr<QPrinter> printer_;
+    std::unique_ptr<QPainter> painter_;
+};
+
+// The application-wide printer: the override while one lives, else a
+// QtPrinterDevice made on first use (needs a QGuiApplication).
+PrinterDevice& AppPrinter();
+// The QPrinter-backed application printer, whatever override is in place.
+QtPrinterDevice& AppQtPrinter();
+
+class ScopedPrinterOverride {
+public:
+    explicit ScopedPrinterOverride(PrinterDevice& printer);
+    ~ScopedPrinterOverride();
+    ScopedPrinterOverride(const ScopedPrinterOverride&) = delete;
+    ScopedPrinterOverride& operator=(const ScopedPrinterOverride&) = delete;
+
+private:
+    PrinterDevice* previous_;
+};
+
+// The screen's horizontal resolution in dots per inch; 96 without a screen.
+int32_t ScreenPixelsPerInch();
+
+}  // namespace toolkit

@@ -1,0 +1,83 @@
+// Measuring and drawing Shift_JIS text in printer dots. Rectangles are the
+// platform's: right and bottom are exclusive, so width = right - left.
+#pragma once
+
+#include <QFont>
+#include <QFontMetrics>
+#include <QRect>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "toolkit_font.h"
+
+class QPainter;
+
+namespace toolkit {
+
+struct Rect {
+    int32_t left = 0;
+    int32_t top = 0;
+    int32_t right = 0;
+    int32_t bottom = 0;
+
+    int32_t Width() const { return right - left; }
+    int32_t Height() const { return bottom - top; }
+    QRect ToQRect() const { return QRect(left, top, right - left, bottom - top); }
+    bool operator==(const Rect&) const = default;
+};
+
+// The DrawText flags that the printer uses (the platform's values).
+enum DrawTextFlag : unsigned {
+    DT_LEFT = 0x0,
+    DT_TOP = 0x0,
+    DT_CENTER = 0x1,
+    DT_RIGHT = 0x2,
+    DT_SINGLELINE = 0x20,
+    DT_EXPANDTABS = 0x40,
+    DT_EXTERNALLEADING = 0x200,
+    DT_NOPREFIX = 0x800,
+};
+
+// The Qt alignment and text flags for a DrawText flag set (top aligned).
+int QtTextFlags(unsigned drawTextFlags);
+
+struct TextMetrics {
+    int32_t height = 0;            // ascent + descent
+    int32_t externalLeading = 0;   // never negative
+    int32_t aveCharWidth = 0;
+    int32_t ascent = 0;
+};
+
+// What line wrapping needs of a canvas: the width of a text in its current font.
+class Canvas {
+public:
+    virtual ~Canvas() = default;
+    // Tabs count as the font's glyph for the byte, without expansion.
+    virtual int32_t TextWidth(std::string_view sjis) = 0;
+};
+
+// The QFont for a toolkit font drawn with the given character height in pixels.
+QFont ToQFont(const Font& font, int pixelHeight);
+
+// A canvas with a font, measuring with that font's metrics and drawing on a
+// painter (which may be absent for measuring only).
+class PainterCanvas : public Canvas {
+public:
+    PainterCanvas(QPainter* painter, const QFont& font);
+
+    int32_t TextWidth(std::string_view sjis) override;
+    TextMetrics Metrics() const;
+    // Draws clipped to the rectangle.
+    void DrawText(const Rect& rect, unsigned drawTextFlags, std::string_view sjis);
+
+    const QFont& Font() const { return font_; }
+
+private:
+    QPainter* painter_;
+    QFont font_;
+    QFontMetrics metrics_;
+    int32_t tabWidth_;
+};
+
+}  // namespace toolkit

@@ -1,0 +1,265 @@
+#include "header_list_box.h"
+
+#include <QHeaderView>
+#include <QStyledItemDelegate>
+#include <QMouseEvent>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+#include <functional>
+
+#include "qt_text.h"
+
+namespace toolkit {
+
+// Rows as Shift_JIS texts; pieces are split and converted only when drawn.
+class HeaderListModel : public QAbstractTableModel {
+public:
+    explicit HeaderListModel(QObject* parent) : QAbstractTableModel(parent) {}
+
+    std::vector<std::string> rows;
+    std::vector<HeaderSection>* sections = nullptr;
+
+    int rowCount(const QModelIndex& parent) const override {
+        return parent.isValid() ? 0 : static_cast<int>(rows.size());
+    }
+    int columnCount(const QModelIndex& parent) const override {
+        return parent.isValid() ? 0 : static_cast<int>(sections->size());
+    }
+
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (!index.isValid()) return {};
+        if (role == Qt::DisplayRole) return SjisToQString(Piece(rows[static_cast<std::size_t>(index.row())], index.column()));
+        if (role == Qt::TextAlignmentRole)
+            return QVariant::fromValue(Alignment(index.column()) | Qt::AlignVCenter);
+        return {};
+    }
+
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+        if (orientation != Qt::Horizontal || section < 0 || section >= static_cast<int>(sections->size())) return {};
+        if (role == Qt::DisplayRole) return SjisToQString((*sections)[static_cast<std::size_t>(section)].text);
+        if (role == Qt::TextAlignmentRole) return QVariant::fromValue(Alignment(section) | Qt::AlignVCenter);
+        return {};
+    }
+
+    void Reset(std::vector<std::string> texts) {
+        beginResetModel();
+        rows = std::move(texts);
+        endResetModel();
+    }
+
+    void Append(std::string text) {
+        const int row = static_cast<int>(rows.size());
+        beginInsertRows({}, row, row);
+        rows.push_back(std::move(text));
+        endInsertRows();
+    }
+
+    void ResetColumns() {
+        beginResetModel();
+        endResetModel();
+    }
+
+private:
+    Qt::Alignment Alignment(int column) const { return (*sections)[static_cast<std::size_t>(column)].alignment; }
+
+    // Piece number column of the text split at ';'.
+    static std::string_view Piece(std::string_view text, int column) {
+        std::size_t start = 0;
+        for (int i = 0; i < column; ++i) {
+            const std::size_t semi = text.find(';', start);
+            if (semi == std::string_view::npos) return {};
+            start = semi + 1;
+        }
+        const std::size_t end = text.find(';', start);
+        return text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+    }
+};
+
+namespace {
+
+// Forwards double-clicks anywhere in the list, rows or empty space below them.
+class ListView : public QTreeView {
+public:
+    using QTreeView::QTreeView;
+    std::function<void()> onDoubleClick;
+
+protected:
+    void mouseDoubleClickEvent(QMouseEvent* event) override {
+        QTreeView::mouseDoubleClickEvent(event);
+        if (onDoubleClick) onDoubleClick();
+    }
+};
+
+// Fixed row height, whatever the font asks for.
+class RowHeightDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    int height = 16;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        return {QStyledItemDelegate::sizeHint(option, index).width(), height};
+    }
+};
+
+}  // namespace
+
+HeaderListBox::HeaderListBox(QWidget* parent) : QWidget(parent), model_(new HeaderListModel(this)) {
+    model_->sections = &sections_;
+    auto* view = new ListView(this);
+    view->onDoubleClick = [this] { emit doubleClicked(); };
+    view_ = view;
+    view_->setModel(model_);
+    view_->setItemDelegate(new RowHeightDelegate(view_));
+    view_->setRootIsDecorated(false);
+    view_->setItemsExpandable(false);
+    view_->setUniformRowHeights(true);
+    view_->setAllColumnsShowFocus(true);
+    view_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    view_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view_->setTextElideMode(Qt::ElideNone);
+    view_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    view_->setContextMenuPolicy(Qt::NoContextMenu);
+    QHeaderView* header = view_->header();
+    header->setStretchLastSection(false);
+    header->setSectionsMovable(false);
+    header->setSectionsClickable(true);
+    header->setMinimumSectionSize(1);
+    header->setSectionResizeMode(QHeaderView::Interactive);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(view_);
+    setFocusProxy(view_);
+
+    connect(header, &QHeaderView::sectionClicked, this, &HeaderListBox::sectionClicked);
+    connect(header, &QHeaderView::sectionResized, this, &HeaderListBox::OnSectionResized);
+    connect(view_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        if (programChanges_ == 0) emit userSelectionChanged();
+    });
+    connect(view_->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] {
+        if (programChanges_ == 0) emit userSelectionChanged();
+    });
+}
+
+HeaderListBox::~HeaderListBox() = default;
+
+namespace {
+struct ProgramChange {
+    explicit ProgramChange(int& counter) : counter_(counter) { ++counter_; }
+    ~ProgramChange() { --counter_; }
+    int& counter_;
+};
+}  // namespace
+
+void HeaderListBox::Clear() {
+    ProgramChange guard(programChanges_);
+    model_->Reset({});
+}
+
+void HeaderListBox::AddRow(std::string text) {
+    ProgramChange guard(programChanges_);
+    model_->Append(std::move(text));
+}
+
+void HeaderListBox::SetRows(std::vector<std::string> texts) {
+    ProgramChange guard(programChanges_);
+    model_->Reset(std::move(texts));
+}
+
+int HeaderListBox::Count() const { return static_cast<int>(model_->rows.size()); }
+
+const std::string& HeaderListBox::RowText(int row) const { return model_->rows.at(static_cast<std::size_t>(row)); }
+
+int HeaderListBox::ItemIndex() const {
+    const QModelIndex current = view_->selectionModel()->currentIndex();
+    return current.isValid() ? current.row() : -1;
+}
+
+void HeaderListBox::SetItemIndex(int row) {
+    ProgramChange guard(programChanges_);
+    if (row < 0 || row >= Count()) {
+        view_->selectionModel()->clear();
+        return;
+    }
+    const QModelIndex index = model_->index(row, 0);
+    view_->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    view_->scrollTo(index);
+}
+
+bool HeaderListBox::Selected(int row) const {
+    return row >= 0 && row < Count() && view_->selectionModel()->isRowSelected(row, {});
+}
+
+void HeaderListBox::SetSelected(int row, bool selected) {
+    if (row < 0 || row >= Count()) return;
+    ProgramChange guard(programChanges_);
+    view_->selectionModel()->select(model_->index(row, 0), (selected ? QItemSelectionModel::Select
+                                                                      : QItemSelectionModel::Deselect) |
+                                                               QItemSelectionModel::Rows);
+}
+
+void HeaderListBox::SelectAll() {
+    ProgramChange guard(programChanges_);
+    view_->selectAll();
+}
+
+void HeaderListBox::SetSections(const std::vector<HeaderSection>& sections) {
+    sections_ = sections;
+    model_->ResetColumns();
+    for (int i = 0; i < SectionCount(); ++i) SetSectionWidth(i, sections_[static_cast<std::size_t>(i)].width);
+}
+
+int HeaderListBox::SectionCount() const { return static_cast<int>(sections_.size()); }
+
+const std::string& HeaderListBox::SectionText(int section) const {
+    return sections_.at(static_cast<std::size_t>(section)).text;
+}
+
+int HeaderListBox::SectionWidth(int section) const { return sections_.at(static_cast<std::size_t>(section)).width; }
+
+int HeaderListBox::ClampWidth(int section, int width) const {
+    const HeaderSection& s = sections_.at(static_cast<std::size_t>(section));
+    if (s.maxWidth > 0 && width > s.maxWidth) width = s.maxWidth;
+    if (width < s.minWidth) width = s.minWidth;
+    return width;
+}
+
+void HeaderListBox::SetSectionWidth(int section, int width) {
+    if (section < 0 || section >= SectionCount()) return;
+    const int clamped = ClampWidth(section, width);
+    sections_[static_cast<std::size_t>(section)].width = clamped;
+    if (view_->header()->sectionSize(section) != clamped) view_->header()->resizeSection(section, clamped);
+}
+
+void HeaderListBox::OnSectionResized(int section, int /*oldSize*/, int newSize) {
+    if (section < 0 || section >= SectionCount()) return;
+    const int clamped = ClampWidth(section, newSize);
+    sections_[static_cast<std::size_t>(section)].width = clamped;
+    // A drag beyond the limits snaps back to them.
+    if (clamped != newSize) view_->header()->resizeSection(section, clamped);
+}
+
+void HeaderListBox::SetItemFont(const QFont& font) {
+    view_->setFont(font);
+    itemFontHeight_ = font.pixelSize() > 0 ? font.pixelSize() : QFontMetrics(font).height();
+}
+
+void HeaderListBox::SetHeaderFont(const QFont& font) { view_->header()->setFont(font); }
+
+int HeaderListBox::ItemFontHeight() const { return itemFontHeight_; }
+
+void HeaderListBox::SetRowHeight(int height) {
+    static_cast<RowHeightDelegate*>(view_->itemDelegate())->height = height;
+    view_->doItemsLayout();
+}
+
+void HeaderListBox::SetHeaderHeight(int height) { view_->header()->setFixedHeight(height); }
+
+void HeaderListBox::SetBackground(const QColor& color) {
+    QPalette palette = view_->palette();
+    palette.setColor(QPalette::Base, color);
+    view_->setPalette(palette);
+}
+
+}  // namespace toolkit

@@ -1,0 +1,80 @@
+// A list box with header sections: each row is one Shift_JIS text whose pieces,
+// split at ';', are drawn under the sections from left to right. Built on
+// model/view so a hundred thousand rows stay smooth.
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QWidget>
+#include <string>
+#include <vector>
+
+class QTreeView;
+class QItemSelection;
+
+namespace toolkit {
+
+class HeaderListModel;
+
+struct HeaderSection {
+    std::string text;  // Shift_JIS
+    int width = 100;
+    int minWidth = 10;
+    int maxWidth = 0;  // 0: no maximum
+    Qt::Alignment alignment = Qt::AlignLeft;
+};
+
+class HeaderListBox : public QWidget {
+    Q_OBJECT
+public:
+    explicit HeaderListBox(QWidget* parent = nullptr);
+    ~HeaderListBox() override;
+
+    // Rows.
+    void Clear();
+    void AddRow(std::string text);
+    void SetRows(std::vector<std::string> texts);  // replaces every row at once
+    int Count() const;
+    const std::string& RowText(int row) const;
+
+    // The current row; -1 for none. Setting it selects that row alone.
+    int ItemIndex() const;
+    void SetItemIndex(int row);
+    bool Selected(int row) const;
+    void SetSelected(int row, bool selected);
+    void SelectAll();
+
+    // Header sections; every width set is held between minimum and maximum.
+    void SetSections(const std::vector<HeaderSection>& sections);
+    int SectionCount() const;
+    const std::string& SectionText(int section) const;
+    int SectionWidth(int section) const;
+    void SetSectionWidth(int section, int width);
+
+    void SetItemFont(const QFont& font);
+    void SetHeaderFont(const QFont& font);
+    // Pixel height of the item font.
+    int ItemFontHeight() const;
+    void SetRowHeight(int height);
+    void SetHeaderHeight(int height);
+    void SetBackground(const QColor& color);
+
+    QTreeView* view() const { return view_; }
+
+signals:
+    // Only for the user's changes (click or keyboard), never for the program's.
+    void userSelectionChanged();
+    void sectionClicked(int section);
+    void doubleClicked();
+
+private:
+    int ClampWidth(int section, int width) const;
+    void OnSectionResized(int section, int oldSize, int newSize);
+
+    HeaderListModel* model_;
+    QTreeView* view_;
+    std::vector<HeaderSection> sections_;
+    int itemFontHeight_ = 15;
+    int programChanges_ = 0;  // >0 while the program itself changes rows or selection
+};
+
+}  // namespace toolkit

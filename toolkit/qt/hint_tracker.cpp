@@ -1,0 +1,56 @@
+#include "hint_tracker.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QMenu>
+#include <QAction>
+#include <QWidget>
+
+namespace toolkit {
+
+HintTracker::HintTracker(QObject* parent) : QObject(parent) { qApp->installEventFilter(this); }
+
+HintTracker::~HintTracker() {
+    if (qApp) qApp->removeEventFilter(this);
+}
+
+QString HintTracker::HintOf(const QWidget* widget) {
+    for (; widget != nullptr; widget = widget->parentWidget()) {
+        if (!widget->statusTip().isEmpty()) return widget->statusTip();
+        if (widget->isWindow()) break;
+    }
+    return {};
+}
+
+void HintTracker::SetCurrentHint(const QString& hint) {
+    if (hint == hint_) return;
+    hint_ = hint;
+    emit hintChanged(hint_);
+}
+
+void HintTracker::TrackMenu(QMenu* menu) {
+    connect(menu, &QMenu::hovered, this, [this](QAction* action) { SetCurrentHint(action->statusTip()); });
+}
+
+bool HintTracker::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+        case QEvent::Enter:
+            if (auto* widget = qobject_cast<QWidget*>(watched); widget && !qobject_cast<QMenu*>(widget))
+                SetCurrentHint(HintOf(widget));
+            break;
+        case QEvent::Leave:
+            // Back to the container; a sibling's Enter, if any, follows.
+            if (auto* widget = qobject_cast<QWidget*>(watched);
+                widget && !widget->isWindow() && !qobject_cast<QMenu*>(widget))
+                SetCurrentHint(HintOf(widget->parentWidget()));
+            break;
+        case QEvent::StatusTip:
+        case QEvent::ToolTip:
+            return true;  // hints show only in the program's own label
+        default:
+            break;
+    }
+    return false;
+}
+
+}  // namespace toolkit

@@ -1,0 +1,43 @@
+// qibtool show FILE [--sjis]: the body as the viewer shows it.
+#include <ostream>
+
+#include "command.h"
+#include "errors.h"
+#include "mail_body.h"
+#include "text_writer.h"
+
+namespace qibtool {
+namespace {
+
+int RunShow(const std::vector<std::string>& args, Streams& io) {
+    const std::string* file = nullptr;
+    bool sjis = false;
+    for (const std::string& arg : args) {
+        if (arg == "--sjis")
+            sjis = true;
+        else if (!arg.empty() && arg[0] == '-')
+            return UsageError(ShowCommand(), io.err);
+        else if (file == nullptr)
+            file = &arg;
+        else
+            return UsageError(ShowCommand(), io.err);
+    }
+    if (file == nullptr) return UsageError(ShowCommand(), io.err);
+    try {
+        TextWriter writer(io.out, sjis);
+        for (const std::string& line : MailBodyLines(*file)) writer.WriteLine(line);
+    } catch (const toolkit::Error& e) {
+        io.err << "qibtool: " << e.what() << '\n';
+        return kExitFailure;
+    }
+    return kExitOk;
+}
+
+}  // namespace
+
+const Command& ShowCommand() {
+    static const Command command{"show", "FILE [--sjis]", "print a mail's body as the viewer shows it", RunShow};
+    return command;
+}
+
+}  // namespace qibtool
