@@ -16,6 +16,7 @@
 #include <QTimer>
 #include <QTreeView>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 #include <new>
 
@@ -119,7 +120,7 @@ void TForm1::BuildControls() {
     SetBackground(PnlHyouji, QColor(0, 64, 128));
     windowLayout->addWidget(PnlHyouji);
     auto* hyoujiLayout = new QVBoxLayout(PnlHyouji);
-    hyoujiLayout->setContentsMargins(3, 3, 3, 3);
+    hyoujiLayout->setContentsMargins(0, 0, 0, 0);  // the panel's own 3-pixel border
     hyoujiLayout->setSpacing(0);
 
     // List, splitter and body are placed by hand so the list width is exact.
@@ -200,7 +201,7 @@ void TForm1::BuildControls() {
     SetBackground(PnlHelp, QColor(0, 0, 128));
     btmLayout->addWidget(PnlHelp, 1);
     auto* helpLayout = new QVBoxLayout(PnlHelp);
-    helpLayout->setContentsMargins(1, 1, 1, 1);
+    helpLayout->setContentsMargins(0, 0, 0, 0);
     LblHelp = new QLabel(PnlHelp);
     LblHelp->setObjectName(QStringLiteral("LblHelp"));
     LblHelp->setFont(DesignFont("ＭＳ Ｐゴシック", 13));
@@ -375,7 +376,10 @@ void TForm1::FormCreate() {
 
     SortByDate(MailTable);
     FillMailList(std::nullopt);
-    Guarded([this] { ShowMailBody(0); });
+    // The scan has already reported a first row it could not read.
+    const bool firstUnreadable = !MailTable.empty() && std::any_of(UnreadableEntries.begin(), UnreadableEntries.end(),
+        [this](const std::string& name) { return MailTable[0].FilePath == ProgramDir + name; });
+    if (!firstUnreadable) Guarded([this] { ShowMailBody(0); });
 }
 
 void TForm1::FormShow() {

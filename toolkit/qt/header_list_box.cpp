@@ -78,16 +78,40 @@ private:
 
 namespace {
 
-// Forwards double-clicks anywhere in the list, rows or empty space below them.
+// Reports the user's own changes of the current row or selection: they
+// always come through the mouse or the keyboard, the program's never do.
 class ListView : public QTreeView {
 public:
     using QTreeView::QTreeView;
     std::function<void()> onDoubleClick;
+    std::function<void()> onUserChange;
 
 protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override {
         QTreeView::mouseDoubleClickEvent(event);
         if (onDoubleClick) onDoubleClick();
+    }
+    void mousePressEvent(QMouseEvent* event) override {
+        Watch([&] { QTreeView::mousePressEvent(event); });
+    }
+    void mouseMoveEvent(QMouseEvent* event) override {
+        Watch([&] { QTreeView::mouseMoveEvent(event); });
+    }
+    void mouseReleaseEvent(QMouseEvent* event) override {
+        Watch([&] { QTreeView::mouseReleaseEvent(event); });
+    }
+    void keyPressEvent(QKeyEvent* event) override {
+        Watch([&] { QTreeView::keyPressEvent(event); });
+    }
+
+private:
+    template <typename F>
+    void Watch(F&& handle) {
+        const QModelIndex current = currentIndex();
+        const QItemSelection selection = selectionModel()->selection();
+        handle();
+        if (onUserChange && (currentIndex() != current || selectionModel()->selection() != selection))
+            onUserChange();
     }
 };
 
@@ -107,6 +131,7 @@ HeaderListBox::HeaderListBox(QWidget* parent) : QWidget(parent), model_(new Head
     model_->sections = &sections_;
     auto* view = new ListView(this);
     view->onDoubleClick = [this] { emit doubleClicked(); };
+    view->onUserChange = [this] { emit userSelectionChanged(); };
     view_ = view;
     view_->setModel(model_);
     view_->setItemDelegate(new RowHeightDelegate(view_));
@@ -134,36 +159,20 @@ HeaderListBox::HeaderListBox(QWidget* parent) : QWidget(parent), model_(new Head
 
     connect(header, &QHeaderView::sectionClicked, this, &HeaderListBox::sectionClicked);
     connect(header, &QHeaderView::sectionResized, this, &HeaderListBox::OnSectionResized);
-    connect(view_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
-        if (programChanges_ == 0) emit userSelectionChanged();
-    });
-    connect(view_->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] {
-        if (programChanges_ == 0) emit userSelectionChanged();
-    });
 }
 
 HeaderListBox::~HeaderListBox() = default;
 
-namespace {
-struct ProgramChange {
-    explicit ProgramChange(int& counter) : counter_(counter) { ++counter_; }
-    ~ProgramChange() { --counter_; }
-    int& counter_;
-};
-}  // namespace
 
 void HeaderListBox::Clear() {
-    ProgramChange guard(programChanges_);
     model_->Reset({});
 }
 
 void HeaderListBox::AddRow(std::string text) {
-    ProgramChange guard(programChanges_);
     model_->Append(std::move(text));
 }
 
 void HeaderListBox::SetRows(std::vector<std::string> texts) {
-    ProgramChange guard(programChanges_);
     model_->Reset(std::move(texts));
 }
 
@@ -177,7 +186,6 @@ int HeaderListBox::ItemIndex() const {
 }
 
 void HeaderListBox::SetItemIndex(int row) {
-    ProgramChange guard(programChanges_);
     if (row < 0 || row >= Count()) {
         view_->selectionModel()->clear();
         return;
@@ -193,14 +201,12 @@ bool HeaderListBox::Selected(int row) const {
 
 void HeaderListBox::SetSelected(int row, bool selected) {
     if (row < 0 || row >= Count()) return;
-    ProgramChange guard(programChanges_);
     view_->selectionModel()->select(model_->index(row, 0), (selected ? QItemSelectionModel::Select
                                                                       : QItemSelectionModel::Deselect) |
                                                                QItemSelectionModel::Rows);
 }
 
 void HeaderListBox::SelectAll() {
-    ProgramChange guard(programChanges_);
     view_->selectAll();
 }
 

@@ -74,7 +74,6 @@ private:
     QTreeView* view_;
     std::vector<HeaderSection> sections_;
     int itemFontHeight_ = 15;
-    int programChanges_ = 0;  // >0 while the program itself changes rows or selection
 };
 
 }  // namespace toolkit

@@ -30,5 +30,7 @@ int UsageError(const Command& command, std::ostream& err);
 const Command& DecodeCommand();
 const Command& ShowCommand();
 const Command& ListCommand();
+// Built only with Qt (qibtool_print); main() registers it.
+const Command& PrintCommand();
 
 }  // namespace qibtool

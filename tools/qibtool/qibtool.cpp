@@ -1,6 +1,8 @@
 #include "qibtool.h"
 
+#include <iterator>
 #include <ostream>
+#include <vector>
 
 #include "command.h"
 
@@ -10,9 +12,14 @@ namespace {
 using CommandGetter = const Command& (*)();
 constexpr CommandGetter kCommands[] = {DecodeCommand, ShowCommand, ListCommand};
 
+std::vector<CommandGetter>& Commands() {
+    static std::vector<CommandGetter> commands(std::begin(kCommands), std::end(kCommands));
+    return commands;
+}
+
 void PrintHelp(std::ostream& out) {
     out << "usage: qibtool COMMAND [ARGS]\n\ncommands:\n";
-    for (CommandGetter get : kCommands) {
+    for (CommandGetter get : Commands()) {
         const Command& c = get();
         out << "  " << c.name << ' ' << c.usage << "\n      " << c.summary << '\n';
     }
@@ -20,6 +27,8 @@ void PrintHelp(std::ostream& out) {
 }
 
 }  // namespace
+
+void RegisterCommand(const Command& (*getter)()) { Commands().push_back(getter); }
 
 int UsageError(const Command& command, std::ostream& err) {
     err << "usage: qibtool " << command.name << ' ' << command.usage << '\n';
@@ -35,7 +44,7 @@ int Run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
         PrintHelp(out);
         return kExitOk;
     }
-    for (CommandGetter get : kCommands) {
+    for (CommandGetter get : Commands()) {
         const Command& c = get();
         if (args[0] == c.name) {
             Streams io{in, out, err};

@@ -1,0 +1,354 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
+#include <map>
+
+#include "print_test_support.h"
+#include "progress_dialog.h"
+#include "sjis_unicode.h"
+#include "strings_printer.h"
+
+namespace {
+
+// A strings printer on a 600-dpi printer whose printable area is 4800 x 1000
+// dots, with the main window's font (83 dots at this scale).
+struct Job {
+    FakePrinter printer;
+    toolkit::ScopedPrinterOverride use{printer};
+    TStringsPrinter p;
+    TMetaFileList pages;
+
+    Job() {
+        printer.pageHeight = 1000;
+        p.ShowProgressDialog = false;
+        p.Font().Name = toolkit::SjisFromUtf8("ＭＳ ゴシック");
+        p.Font().Height = -13;
+        p.Font().Pitch = toolkit::FontPitch::fpFixed;
+    }
+    TPageGeometry Geometry(int lines) { return p.ComputePageGeometry(lines); }
+    bool Create(const std::vector<std::string>& lines) {
+        toolkit::StringList list;
+        for (const auto& line : lines) list.Add(line);
+        return p.CreatePages(list, pages, "caption");
+    }
+    bool Print(const std::vector<std::string>& lines) {
+        toolkit::StringList list;
+        for (const auto& line : lines) list.Add(line);
+        return p.Print(list);
+    }
+    double Ascent(const TPageGeometry& g) const {
+        return QFontMetricsF(toolkit::ToQFont(g.pageFont, -g.pageFont.Height)).ascent();
+    }
+};
+
+// Texts drawn in the body with their left edge in [left, right), by row top.
+std::map<int, std::string> TextsFrom(const std::vector<TextItemLog>& items, double ascent, double left,
+                                     double right, const TPageGeometry& g) {
+    std::map<int, std::string> rows;
+    for (const auto& item : items) {
+        const int top = static_cast<int>(std::lround(item.y - ascent));
+        if (item.x >= left - 0.5 && item.x < right && top >= g.body.top && top < g.body.bottom) rows[top] += item.text;
+    }
+    return rows;
+}
+
+std::vector<std::string> Numbered(int from, int to) {
+    std::vector<std::string> lines;
+    for (int i = from; i <= to; ++i) lines.push_back("line" + std::to_string(i));
+    return lines;
+}
+
+// The item whose text is exactly text; fails the test when there is none.
+TextItemLog Find(const std::vector<TextItemLog>& items, const std::string& text) {
+    for (const auto& item : items)
+        if (item.text == text) return item;
+    std::string all;
+    for (const auto& item : items) all += "[" + item.text + "]";
+    ADD_FAILURE() << "no item " << text << " among " << all;
+    return {};
+}
+
+}  // namespace
+
+TEST(CreatePages, HeaderRowsFooter) {
+    Job job;
+    job.p.SetFileName("C:\\mail");
+    job.p.SetHeader("%f");
+    job.p.SetHeaderAlign(haLeft);
+    job.p.SetFooter("( %p )");
+    job.p.SetFooterAlign(haCenter);
+    const TPageGeometry g = job.Geometry(2);
+    ASSERT_TRUE(job.Create({"first", "second"}));
+    ASSERT_EQ(job.pages.Count(), 1);
+    EXPECT_EQ(job.pages.GetMetafile(0).Width(), 4800);
+    EXPECT_EQ(job.pages.GetMetafile(0).Height(), 1000);
+    const auto items = ReplayPage(job.pages.GetMetafile(0));
+    const double ascent = job.Ascent(g);
+
+    const TextItemLog header = Find(items, "C:\\mail");
+    EXPECT_DOUBLE_EQ(header.x, g.headerBand.left);
+    EXPECT_NEAR(header.y - ascent, g.headerBand.top, 0.5);
+    const TextItemLog footer = Find(items, "( 1 )");
+    EXPECT_NEAR((footer.x + footer.Right()) / 2, (g.footerBand.left + g.footerBand.right) / 2.0, 1.0);
+    EXPECT_NEAR(footer.y - ascent, g.footerBand.top, 0.5);
+
+    const auto rows = TextsFrom(items, ascent, g.textCell.left, g.textCell.left + 1, g);
+    EXPECT_EQ(rows, (std::map<int, std::string>{{g.body.top, "first"}, {g.body.top + g.rowPitch, "second"}}));
+
+    job.p.SetHeaderAlign(haRight);
+    job.pages.Clear();
+    ASSERT_TRUE(job.Create({}));  // an empty job still gives one page, header and footer
+    ASSERT_EQ(job.pages.Count(), 1);
+    const auto emptyItems = ReplayPage(job.pages.GetMetafile(0));
+    EXPECT_EQ(emptyItems.size(), 2u);
+    EXPECT_NEAR(Find(emptyItems, "C:\\mail").Right(), g.headerBand.right, 0.5);
+}
+
+TEST(CreatePages, ColumnsThenPages) {
+    Job job;
+    job.p.SetColumnCount(2);
+    job.p.SetColumnSpace(4);
+    job.p.SetHeader("P%p");
+    job.p.SetHeaderAlign(haLeft);
+    job.p.SetFooter("( %p )");
+    job.p.SetFooterAlign(haCenter);
+    const TPageGeometry g = job.Geometry(1);
+    const int perColumn = (g.footerBand.top - g.body.top) / g.rowPitch;
+    ASSERT_GE(perColumn, 3);
+    const auto lines = Numbered(1, 2 * perColumn + 2);
+    ASSERT_TRUE(job.Create(lines));
+    ASSERT_EQ(job.pages.Count(), 2);
+    const double ascent = job.Ascent(g);
+
+    const auto page1 = ReplayPage(job.pages.GetMetafile(0));
+    const auto column1 = TextsFrom(page1, ascent, g.textCell.left, g.textCell.left + 1, g);
+    const auto column2 = TextsFrom(page1, ascent, g.textCell.left + g.columnStride, g.textCell.left + g.columnStride + 1, g);
+    ASSERT_EQ(static_cast<int>(column1.size()), perColumn);
+    ASSERT_EQ(static_cast<int>(column2.size()), perColumn);
+    EXPECT_EQ(column1.begin()->first, g.body.top);
+    EXPECT_EQ(column1.begin()->second, "line1");
+    EXPECT_EQ(column1.rbegin()->second, "line" + std::to_string(perColumn));
+    EXPECT_EQ(column1.rbegin()->first, g.body.top + (perColumn - 1) * g.rowPitch);
+    EXPECT_EQ(column2.begin()->first, g.body.top);
+    EXPECT_EQ(column2.begin()->second, "line" + std::to_string(perColumn + 1));
+    Find(page1, "P1");
+    Find(page1, "( 1 )");
+
+    // The row that no longer fits the last column opens the next page.
+    const auto page2 = ReplayPage(job.pages.GetMetafile(1));
+    const auto rows2 = TextsFrom(page2, ascent, g.textCell.left, g.textCell.left + 1, g);
+    EXPECT_EQ(rows2, (std::map<int, std::string>{{g.body.top, lines[2 * perColumn]},
+                                                 {g.body.top + g.rowPitch, lines[2 * perColumn + 1]}}));
+    Find(page2, "P2");
+    Find(page2, "( 2 )");
+}
+
+TEST(CreatePages, LineNumbersOnEveryRowOfAWrappedLine) {
+    Job job;
+    job.p.SetLineNumber(true);
+    const TPageGeometry g = job.Geometry(2);
+    const int perRow = g.textCell.Width() / g.aveCharWidth;
+    const std::string longLine(static_cast<std::size_t>(perRow * 2 + perRow / 2), 'x');
+    ASSERT_TRUE(job.Create({longLine, "short"}));
+    const auto items = ReplayPage(job.pages.GetMetafile(0));
+    const double ascent = job.Ascent(g);
+    const auto numbers = TextsFrom(items, ascent, g.numberCell.left, g.textCell.left - 0.5, g);
+    const auto texts = TextsFrom(items, ascent, g.textCell.left, g.textCell.right, g);
+    ASSERT_EQ(numbers.size(), 4u);
+    int row = 0;
+    for (const auto& [top, text] : numbers) {
+        EXPECT_EQ(top, g.body.top + row * g.rowPitch);
+        EXPECT_EQ(text, row < 3 ? "1:" : "2:");
+        ++row;
+    }
+    for (const auto& item : items)
+        if (item.text == "1:" || item.text == "2:") {
+            EXPECT_NEAR(item.Right(), g.numberCell.right, 0.5);
+        }
+    ASSERT_EQ(texts.size(), 4u);
+    EXPECT_EQ(texts.rbegin()->second, "short");
+}
+
+TEST(CreatePages, LineRangeAndNumbering) {
+    Job job;
+    job.p.SetLineNumber(true);
+    job.p.SetLineRangeOption(roLimited);
+    job.p.SetStartLine(3);
+    job.p.SetLastLine(5);
+    const TPageGeometry g = job.Geometry(7);
+    ASSERT_TRUE(job.Create(Numbered(1, 7)));
+    const auto items = ReplayPage(job.pages.GetMetafile(0));
+    const double ascent = job.Ascent(g);
+    std::vector<std::string> drawn;
+    for (const auto& [top, text] : TextsFrom(items, ascent, g.numberCell.left, g.textCell.right, g)) drawn.push_back(text);
+    EXPECT_EQ(drawn, (std::vector<std::string>{"1:line3", "2:line4", "3:line5"}));
+
+    // A limited range ending at line 0 prints nothing.
+    Job none;
+    none.p.SetLineRangeOption(roLimited);
+    ASSERT_TRUE(none.Create(Numbered(1, 3)));
+    EXPECT_TRUE(ReplayPage(none.pages.GetMetafile(0)).empty());
+}
+
+TEST(CreatePages, RowPitchLargerThanTheBody) {
+    Job job;
+    job.p.SetMarginLine(50);  // 1181 dots below each row, on a body of 1000
+    job.p.SetFooter("( %p )");
+    job.p.SetFooterAlign(haCenter);
+    const TPageGeometry g = job.Geometry(2);
+    ASSERT_GT(g.rowPitch, g.body.Height());
+    ASSERT_TRUE(job.Create({"one", "two"}));
+    ASSERT_EQ(job.pages.Count(), 3);
+    const double ascent = job.Ascent(g);
+    EXPECT_TRUE(TextsFrom(ReplayPage(job.pages.GetMetafile(0)), ascent, g.textCell.left, g.textCell.left + 1, g).empty());
+    Find(ReplayPage(job.pages.GetMetafile(0)), "( 1 )");
+    EXPECT_EQ(TextsFrom(ReplayPage(job.pages.GetMetafile(1)), ascent, g.textCell.left, g.textCell.left + 1, g),
+              (std::map<int, std::string>{{g.body.top, "one"}}));
+    EXPECT_EQ(TextsFrom(ReplayPage(job.pages.GetMetafile(2)), ascent, g.textCell.left, g.textCell.left + 1, g),
+              (std::map<int, std::string>{{g.body.top, "two"}}));
+}
+
+TEST(CreatePages, ItalicWrapsOneCharacterNarrower) {
+    for (bool italic : {false, true}) {
+        Job job;
+        if (italic) job.p.Font().Style = toolkit::fsItalic;
+        const TPageGeometry g = job.Geometry(1);
+        // As many letters as the full cell holds.
+        toolkit::PainterCanvas canvas(nullptr, toolkit::ToQFont(g.pageFont, -g.pageFont.Height));
+        std::string line;
+        while (canvas.TextWidth(line + "a") <= g.textCell.Width()) line += "a";
+        ASSERT_GT(canvas.TextWidth(line), g.textCell.Width() - g.aveCharWidth);
+        ASSERT_TRUE(job.Create({line}));
+        const auto rows = TextsFrom(ReplayPage(job.pages.GetMetafile(0)), job.Ascent(g), g.textCell.left,
+                                    g.textCell.left + 1, g);
+        EXPECT_EQ(rows.size(), italic ? 2u : 1u) << italic;
+    }
+}
+
+TEST(CreatePages, TabsMeasuredPlainDrawnExpanded) {
+    Job job;
+    const TPageGeometry g = job.Geometry(2);
+    const std::string tabs(40, '\t');  // wider than the cell once expanded
+    ASSERT_TRUE(job.Create({"a\tb", tabs + "z"}));
+    const auto items = ReplayPage(job.pages.GetMetafile(0));
+    const auto rows = TextsFrom(items, job.Ascent(g), g.textCell.left, 1e9, g);
+    ASSERT_EQ(rows.size(), 2u);  // the tab line is one row
+    const TextItemLog a = Find(items, "a");
+    const TextItemLog b = Find(items, "b");
+    EXPECT_EQ(a.y, b.y);
+    EXPECT_NEAR(b.x - g.textCell.left, 8 * g.aveCharWidth, g.aveCharWidth);  // the first tab stop
+}
+
+TEST(CreatePages, CancelFromTheProgressDialog) {
+    Job job;
+    job.p.ShowProgressDialog = true;
+    QTimer::singleShot(0, [] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* dialog = dynamic_cast<TFormStrProgress*>(w)) dialog->Button1->click();
+    });
+    EXPECT_FALSE(job.Create(Numbered(1, 50)));
+    EXPECT_EQ(job.pages.Count(), 1);  // the page begun stays; the caller drops it
+    EXPECT_EQ(job.p.CurrentLineNumber, 0);
+
+    QTimer::singleShot(0, [] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* dialog = dynamic_cast<TFormStrProgress*>(w)) dialog->Button1->click();
+    });
+    EXPECT_FALSE(job.Print(Numbered(1, 50)));
+    EXPECT_EQ(job.printer.begun, 0);
+    for (QWidget* w : QApplication::topLevelWidgets()) EXPECT_EQ(dynamic_cast<TFormStrProgress*>(w), nullptr);
+}
+
+TEST(TFormStrProgress, BarAndCaption) {
+    const std::string caption = toolkit::SjisFromUtf8("印刷中");
+    TStringsPrinter printer;
+    auto dialog = ShowProgress(printer, caption);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_FALSE(dialog->isModal());
+    EXPECT_EQ(dialog->windowTitle(), "TStringsPrinter");
+    EXPECT_EQ(dialog->size(), QSize(373, 91));
+    EXPECT_EQ(dialog->ProgressBar1->value(), 0);
+    EXPECT_EQ(dialog->Button1->text(), "Cancel");
+    for (auto [total, index, percent] : {std::tuple{0, 0, 100}, {9, 3, 33}, {3, 2, 67}, {8, 1, 12}, {199, 1, 1}}) {
+        dialog->UpdateProgress("next", total, index);
+        EXPECT_EQ(dialog->ProgressBar1->value(), percent) << total << " " << index;
+    }
+    EXPECT_FALSE(dialog->Canceled);
+    dialog->close();  // closing is no cancel
+    EXPECT_FALSE(dialog->Canceled);
+}
+
+TEST(Print, PageRangeNumbersAndSheets) {
+    Job job;
+    job.p.SetFooter("( %p )");
+    job.p.SetFooterAlign(haCenter);
+    const TPageGeometry g = job.Geometry(1);
+    const int perPage = (g.footerBand.top - g.body.top) / g.rowPitch;
+    const auto lines = Numbered(1, perPage * 6);
+
+    job.p.SetRangeOption(roLimited);
+    job.p.SetStartPage(3);
+    job.p.SetLastPage(4);
+    ASSERT_TRUE(job.Print(lines));
+    EXPECT_EQ(job.printer.begun, 1);
+    EXPECT_EQ(job.printer.newPages, 1);
+    EXPECT_EQ(job.printer.ended, 1);
+    std::vector<std::pair<int, std::string>> footers;
+    for (const auto& item : job.printer.sheets.Items())
+        if (item.text.rfind("( ", 0) == 0) footers.push_back({item.sheet, item.text});
+    EXPECT_EQ(footers, (std::vector<std::pair<int, std::string>>{{0, "( 1 )"}, {1, "( 2 )"}}));
+
+    // The pages carry -1 and 0 before the range; each lands 1:1 on its sheet.
+    job.pages.Clear();
+    toolkit::StringList list;
+    for (const auto& line : lines) list.Add(line);
+    ASSERT_TRUE(job.p.CreatePages(list, job.pages, "x"));
+    ASSERT_EQ(job.pages.Count(), 6);
+    Find(ReplayPage(job.pages.GetMetafile(0)), "( -1 )");
+    Find(ReplayPage(job.pages.GetMetafile(1)), "( 0 )");
+    const auto page3 = ReplayPage(job.pages.GetMetafile(2));
+    std::vector<TextItemLog> sheet0;
+    for (const auto& item : job.printer.sheets.Items())
+        if (item.sheet == 0) sheet0.push_back(item);
+    ASSERT_EQ(sheet0.size(), page3.size());
+    for (std::size_t i = 0; i < page3.size(); ++i) {
+        EXPECT_EQ(sheet0[i].text, page3[i].text);
+        EXPECT_NEAR(sheet0[i].x, page3[i].x, 0.01);
+        EXPECT_NEAR(sheet0[i].y, page3[i].y, 0.01);
+    }
+}
+
+TEST(Print, OddOrEvenPagesWithoutBlankSheets) {
+    for (auto [option, expected] : {std::pair{poOdd, std::vector<std::string>{"( 1 )", "( 3 )"}},
+                                    {poEven, std::vector<std::string>{"( 2 )", "( 4 )"}},
+                                    {poBoth, std::vector<std::string>{"( 1 )", "( 2 )", "( 3 )", "( 4 )"}}}) {
+        Job job;
+        job.p.SetFooter("( %p )");
+        job.p.SetFooterAlign(haCenter);
+        job.p.SetPageOption(option);
+        const TPageGeometry g = job.Geometry(1);
+        const int perPage = (g.footerBand.top - g.body.top) / g.rowPitch;
+        ASSERT_TRUE(job.Print(Numbered(1, perPage * 4)));
+        std::vector<std::string> footers;
+        int lastSheet = -1;
+        for (const auto& item : job.printer.sheets.Items())
+            if (item.text.rfind("( ", 0) == 0) {
+                footers.push_back(item.text);
+                EXPECT_EQ(item.sheet, lastSheet + 1);
+                lastSheet = item.sheet;
+            }
+        EXPECT_EQ(footers, expected) << option;
+        EXPECT_EQ(job.printer.newPages, static_cast<int>(expected.size()) - 1);
+    }
+}
+
+TEST(Print, NothingInRangeStartsNoJob) {
+    Job job;
+    job.p.SetRangeOption(roLimited);
+    job.p.SetStartPage(5);
+    EXPECT_TRUE(job.Print({"a"}));
+    EXPECT_EQ(job.printer.begun, 0);
+}

@@ -1,0 +1,297 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QTest>
+#include <QTreeView>
+
+#include "header_list_box.h"
+#include "hint_tracker.h"
+#include "message_box.h"
+#include "qibvp.h"
+#include "qt_text.h"
+#include "temp_folder.h"
+
+namespace {
+
+struct Message {
+    std::string caption, text;
+};
+
+// Collects the message boxes instead of showing them.
+class MessageLog {
+public:
+    MessageLog()
+        : hook_([this](toolkit::MessageKind, const std::string& caption, const std::string& text) {
+              messages.push_back({caption, text});
+          }) {}
+    std::vector<Message> messages;
+
+private:
+    toolkit::ScopedMessageBoxHook hook_;
+};
+
+std::string Mail(const std::string& subject, const std::string& name, const std::string& date,
+                 const std::string& body) {
+    return "From: \"" + name + "\" <" + name + "@example.jp>\r\nSubject: " + subject + "\r\nDate: " + date +
+           "\r\n\r\n" + body + "\r\n";
+}
+
+// Five mails whose date order differs from their name order.
+void WriteFolder(const TempFolder& folder) {
+    folder.Write("a.qib", Mail("Third", "carol", "3 Jan 2003 00:00:00 +0900", "body three"));
+    folder.Write("b.qib", Mail("First", "alice", "1 Jan 2003 00:00:00 +0900", "body one"));
+    folder.Write("c.qib", Mail("Fifth", "eve", "5 Jan 2003 00:00:00 +0900", "body five"));
+    folder.Write("d.qib", Mail("Second", "bob", "2 Jan 2003 00:00:00 +0900", "body two"));
+    folder.Write("e.qib", Mail("Fourth", "dave", "4 Jan 2003 00:00:00 +0900", "body four"));
+}
+
+QString Memo(const TForm1& form) { return form.MmoHonbun->toPlainText(); }
+
+std::vector<std::string> Subjects(const TForm1& form) {
+    std::vector<std::string> out;
+    for (int i = 0; i < form.LBoxHedder->Count(); ++i) {
+        const std::string& row = form.LBoxHedder->RowText(i);
+        out.push_back(row.substr(0, row.find(';')));
+    }
+    return out;
+}
+
+// A user's click on a row.
+void UserSelects(TForm1& form, int row) {
+    if (!form.isVisible()) {
+        form.show();
+        QApplication::processEvents();
+    }
+    QTreeView* view = form.LBoxHedder->view();
+    const QModelIndex index = view->model()->index(row, 0);
+    view->scrollTo(index);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(index).center());
+}
+
+}  // namespace
+
+TEST(MainWindow, StartUpSortsFillsAndShowsTheOldestMail) {
+    TempFolder folder("win_start");
+    WriteFolder(folder);
+    folder.Write("f.qib", Mail(std::string(29, 's'), "x", "6 Jan 2003 00:00:00 +0900", "long"));
+    MessageLog log;
+    TForm1 form(folder.path().string());
+    EXPECT_TRUE(log.messages.empty());
+    EXPECT_FALSE(form.CloseOnShow);
+    EXPECT_EQ(form.FileCount, 6);
+    EXPECT_EQ(form.ProgramDir, folder.dir());
+    EXPECT_EQ(form.IniPath, folder.dir() + "print.ini");
+    EXPECT_EQ(form.ReadmePath, folder.dir() + "qibv.txt");
+    EXPECT_FALSE(form.ReadmeExists);
+    EXPECT_EQ(Subjects(form), (std::vector<std::string>{" First", " Second", " Third", " Fourth", " Fifth",
+                                                         " " + std::string(29, 's')}));
+    EXPECT_EQ(form.LBoxHedder->ItemIndex(), -1);
+    EXPECT_EQ(Memo(form), "body one");
+
+    // Widths: item font 15 pixels, a 30-byte subject estimates 250.
+    EXPECT_EQ(form.ColumnWidths[3], 67);
+    EXPECT_EQ(form.ColumnWidths[0], 250);
+    EXPECT_EQ(form.ColumnWidths[5], 254);
+    EXPECT_EQ(form.ListWidth(), 254);
+    EXPECT_EQ(form.LBoxHedder->SectionWidth(0), 250);
+    EXPECT_EQ(form.LBoxHedder->SectionWidth(1), 67);
+    EXPECT_EQ(form.windowTitle(), QString::fromUtf8("QIBビューワ"));
+    EXPECT_EQ(form.size(), QSize(750, 550));
+}
+
+TEST(MainWindow, SmallFolderGetsTheMinimumListWidthAndClampedSections) {
+    TempFolder folder("win_small");
+    folder.Write("one.qib", "Subject: hi\r\n\r\nonly body\r\n");
+    MessageLog log;
+    TForm1 form(folder.dir());
+    EXPECT_EQ(form.ListWidth(), 200);
+    EXPECT_EQ(form.LBoxHedder->Count(), 1);
+    EXPECT_EQ(Memo(form), "only body");
+    // Sender and address estimates of 0 are held at the 10-pixel minimum.
+    EXPECT_EQ(form.LBoxHedder->SectionWidth(2), 10);
+    EXPECT_EQ(form.LBoxHedder->SectionWidth(3), 10);
+    form.LBoxHedder->SetSectionWidth(1, 500);
+    EXPECT_EQ(form.LBoxHedder->SectionWidth(1), 80);
+}
+
+TEST(MainWindow, ResortKeepsTheCurrentMail) {
+    TempFolder folder("win_resort");
+    WriteFolder(folder);
+    MessageLog log;
+    TForm1 form(folder.dir());
+    UserSelects(form, 2);  // " Third", carol
+    EXPECT_EQ(Memo(form), "body three");
+    form.A_SortName->trigger();  // descending: eve, dave, carol, bob, alice
+    EXPECT_EQ(Subjects(form), (std::vector<std::string>{" Fifth", " Fourth", " Third", " Second", " First"}));
+    EXPECT_EQ(form.LBoxHedder->ItemIndex(), 2);
+    form.A_SortDaimoku->trigger();  // descending subjects: Third, Second, Fourth, First, Fifth
+    EXPECT_EQ(form.LBoxHedder->ItemIndex(), 0);
+    EXPECT_EQ(Memo(form), "body three");  // the memo is not reloaded, and still right
+
+    // No current row: none afterwards and the memo is emptied.
+    form.LBoxHedder->SetItemIndex(-1);
+    form.A_SortDay->trigger();
+    EXPECT_EQ(form.LBoxHedder->ItemIndex(), -1);
+    EXPECT_EQ(Memo(form), "");
+}
+
+TEST(MainWindow, HeaderSectionClickSortsLikeTheCommands) {
+    TempFolder folder("win_header");
+    WriteFolder(folder);
+    MessageLog log;
+    TForm1 form(folder.dir());
+    form.LBoxHedderHeaderSectionClick(3);  // 番地: ascending addresses
+    EXPECT_EQ(Subjects(form), (std::vector<std::string>{" First", " Second", " Third", " Fourth", " Fifth"}));
+    form.LBoxHedderHeaderSectionClick(0);  // 題目: descending subjects
+    EXPECT_EQ(Subjects(form), (std::vector<std::string>{" Third", " Second", " Fourth", " First", " Fifth"}));
+    emit form.LBoxHedder->sectionClicked(1);  // 日付
+    EXPECT_EQ(Subjects(form), (std::vector<std::string>{" First", " Second", " Third", " Fourth", " Fifth"}));
+    form.LBoxHedderHeaderSectionClick(2);  // 送者: descending names
+    EXPECT_EQ(Subjects(form), (std::vector<std::string>{" Fifth", " Fourth", " Third", " Second", " First"}));
+}
+
+TEST(MainWindow, CopySelectedRows) {
+    TempFolder folder("win_copy");
+    WriteFolder(folder);
+    MessageLog log;
+    TForm1 form(folder.dir());
+    QApplication::clipboard()->setText(QStringLiteral("before"));
+    form.A_HedCopy->trigger();
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("before"));  // nothing selected
+
+    form.LBoxHedder->SetSelected(2, true);
+    form.LBoxHedder->SetSelected(5 - 1, true);
+    form.A_HedCopy->trigger();
+    EXPECT_EQ(QApplication::clipboard()->text(),
+              QStringLiteral(" Third;03/01/03;carol;carol@example.jp\n Fifth;03/01/05;eve;eve@example.jp"));
+
+    form.A_SelHedAll->trigger();
+    for (int i = 0; i < form.LBoxHedder->Count(); ++i) EXPECT_TRUE(form.LBoxHedder->Selected(i));
+
+    form.A_SelAll->trigger();
+    form.A_Copy->trigger();
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("body one"));
+}
+
+TEST(MainWindow, LayoutsAndButtonRow) {
+    TempFolder folder("win_layout");
+    WriteFolder(folder);
+    MessageLog log;
+    TForm1 form(folder.dir());
+    form.show();
+    QApplication::processEvents();
+
+    form.A_Honbun->trigger();
+    EXPECT_EQ(form.ListWidth(), 15);
+    EXPECT_EQ(form.LBoxHedder->width(), 15);
+    EXPECT_EQ(form.LBoxHedder->SectionWidth(0), 11);
+    EXPECT_EQ(form.MmoHonbun->x(), 15 + 4);
+
+    form.A_Mid->trigger();
+    EXPECT_EQ(form.ListWidth(), form.ColumnWidths[5]);
+    EXPECT_EQ(form.LBoxHedder->SectionWidth(0), form.ColumnWidths[5] - 4);
+
+    // The wide list: 16 plus the four columns, unless the panel is narrower.
+    form.A_Header->trigger();
+    const auto& w = form.ColumnWidths;
+    EXPECT_EQ(form.ListWidth(), 16 + w[3] + w[0] + w[1] + w[2]);
+    form.resize(200, 550);
+    QApplication::processEvents();
+    form.A_Header->trigger();
+    EXPECT_EQ(form.ListWidth(), form.PnlHyouji->contentsRect().width() - 4 - 15);
+    EXPECT_EQ(form.PnlHyouji->contentsRect().width(), form.PnlHyouji->width() - 6);
+
+    for (auto [width, expected] : {std::pair{100, 33}, {101, 34}}) {
+        form.PnlHyoujiBtn->resize(width, 17);
+        form.PnlHyoujiBtnResize();
+        EXPECT_EQ(form.Btn1->geometry(), QRect(0, 0, expected, 17));
+        EXPECT_EQ(form.Btn2->geometry(), QRect(expected, 0, expected, 17));
+        EXPECT_EQ(form.Btn3->geometry(), QRect(2 * expected, 0, expected, 17));
+    }
+}
+
+TEST(MainWindow, HintsShowOnlyInTheHelpLabel) {
+    TempFolder folder("win_hint");
+    WriteFolder(folder);
+    MessageLog log;
+    TForm1 form(folder.dir());
+    form.Hints()->SetCurrentHint(QString::fromUtf8("一つ＃二つ＃"));
+    EXPECT_EQ(form.LblHelp->text(), QString::fromUtf8("一つ\n二つ\n"));
+    form.Hints()->SetCurrentHint({});
+    EXPECT_EQ(form.LblHelp->text(), QString());
+
+    // A control without a hint gives its container's, up to the window's.
+    EXPECT_EQ(toolkit::HintTracker::HintOf(form.MmoHonbun->viewport()), form.MmoHonbun->statusTip());
+    EXPECT_EQ(toolkit::HintTracker::HintOf(form.PnlBtmLft), form.statusTip());
+    EXPECT_EQ(toolkit::HintTracker::HintOf(form.Btn2), form.A_Mid->statusTip());
+    EXPECT_TRUE(form.A_SortDaimoku->statusTip().isEmpty());
+    EXPECT_EQ(form.A_SortAddress->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+B")));
+    EXPECT_EQ(form.A_SortName->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+N")));
+}
+
+TEST(MainWindow, ReadmeShowsForTenSecondsThenTheMailAgain) {
+    TempFolder folder("win_readme");
+    WriteFolder(folder);
+    folder.Write("qibv.txt", "\x90\xE0\x96\xBE\r\nline 2\r\n");  // 説明
+    MessageLog log;
+    TForm1 form(folder.dir());
+    ASSERT_TRUE(form.ReadmeExists);
+    UserSelects(form, 1);
+    form.A_About->trigger();
+    EXPECT_EQ(Memo(form), QString::fromUtf8("説明\nline 2"));
+    EXPECT_TRUE(form.TimReadme->isActive());
+    EXPECT_EQ(form.TimReadme->interval(), 10000);
+    form.TimReadmeTimer();
+    EXPECT_FALSE(form.TimReadme->isActive());
+    EXPECT_EQ(Memo(form), "body two");
+
+    // Removed after start-up: the error box names it; memo and timer stay.
+    std::filesystem::remove(folder.path() / "qibv.txt");
+    form.A_About->trigger();
+    ASSERT_EQ(log.messages.size(), 1u);
+    EXPECT_NE(log.messages[0].text.find("qibv.txt"), std::string::npos);
+    EXPECT_EQ(Memo(form), "body two");
+    EXPECT_FALSE(form.TimReadme->isActive());
+}
+
+TEST(MainWindow, NoMailFilesShowsTheMessageAndCloses) {
+    TempFolder folder("win_none");
+    MessageLog log;
+    TForm1 form(folder.dir());
+    ASSERT_EQ(log.messages.size(), 1u);
+    EXPECT_EQ(log.messages[0].caption, "\x83\x81\x81[\x83\x8B\x83t\x83@\x83" "C\x83\x8B\x82\xAA\x82\xA0\x82\xE8\x82\xDC\x82\xB9\x82\xF1");
+    EXPECT_EQ(toolkit::SjisToQString(log.messages[0].text),
+              QString::fromUtf8("拡張子がqibのファイルがありません\n\r終了します"));
+    EXPECT_TRUE(form.CloseOnShow);
+    form.show();
+    QApplication::processEvents();
+    EXPECT_FALSE(form.isVisible());
+}
+
+TEST(MainWindow, UnreadableEntriesAreReportedOnceAndTheRestListed) {
+    TempFolder folder("win_unreadable");
+    WriteFolder(folder);
+    std::filesystem::create_directory(folder.path() / "broken.qib");
+    MessageLog log;
+    TForm1 form(folder.dir());
+    ASSERT_EQ(log.messages.size(), 1u);
+    EXPECT_NE(log.messages[0].text.find("broken.qib"), std::string::npos);
+    EXPECT_EQ(form.LBoxHedder->Count(), 6);
+    EXPECT_EQ(form.LBoxHedder->RowText(0), ";99/12/30;;");  // the empty row sorts first
+    EXPECT_EQ(Memo(form), "");  // and its body is not tried again
+
+    // A mail deleted after start-up: one error box, the memo keeps its text.
+    UserSelects(form, 1);
+    const QString before = Memo(form);
+    std::filesystem::remove(folder.path() / "d.qib");
+    UserSelects(form, 2);
+    ASSERT_EQ(log.messages.size(), 2u);
+    EXPECT_NE(log.messages.back().text.find("d.qib"), std::string::npos);
+    EXPECT_EQ(Memo(form), before);
+}
