@@ -88,10 +88,11 @@ TEST(DateTime, TimeOfDayRoundsToMilliseconds) {
         {39462 + 86399.9996 / 86400, "2008/01/16 00:00:00"},
         {39462 + 59.9996 / 86400, "2008/01/15 00:01:00"},
         {39462 + 59.9994 / 86400, "2008/01/15 00:00:59"},
-        // Negative: truncated date, absolute fraction as time.
-        {-0.5, "1899/12/30 12:00:00"},
-        {-1.25, "1899/12/29 06:00:00"},
-        {-693593.5, "0001/01/01 12:00:00"},
+        // Before day 0 the scale runs on: date plus time decodes back.
+        {-0.5, "1899/12/29 12:00:00"},
+        {-1.25, "1899/12/28 18:00:00"},
+        {-693593 + 0.5, "0001/01/01 12:00:00"},
+        {-18260 + toolkit::EncodeTime(10, 0, 0), "1850/01/01 10:00:00"},
         {2958465 + toolkit::EncodeTime(23, 59, 59), "9999/12/31 23:59:59"},
     };
     for (const auto& c : cases) EXPECT_EQ(Full(c.dt), c.text) << c.dt;
@@ -120,7 +121,7 @@ TEST(DateTime, OutsideTheRangeDecodesToZeros) {
         EXPECT_EQ(a | b | c, 0) << dt;
         EXPECT_EQ(Full(dt), "0000/00/00 00:00:00") << dt;
     }
-    for (double dt : {0.0, -693593.0, -693593.99, 2958465.0, 2958465.99})
+    for (double dt : {0.0, -693593.0, -693592.01, 2958465.0, 2958465.99})
         EXPECT_TRUE(toolkit::IsValidDateTime(dt)) << dt;
 }
 

@@ -40,14 +40,18 @@ void CivilFromDays(long long days, int& year, int& month, int& day) {
     year = static_cast<int>(era * 400 + yearOfEra) + (month <= 2 ? 1 : 0);
 }
 
-// Rounds to whole milliseconds, then splits into the day (truncated toward
-// zero) and the milliseconds into that day (absolute). False outside years
-// 1..9999, NaN and infinities included.
+// Rounds to whole milliseconds, then splits into the day (rounded down) and
+// the milliseconds into that day. False outside years 1..9999, NaN and
+// infinities included.
 bool SplitDateTime(double dt, long long& days, long long& msOfDay) {
     if (!(dt > static_cast<double>(kFirstDay - 2) && dt < static_cast<double>(kLastDay + 2))) return false;
     const long long ms = std::llround(dt * static_cast<double>(kMsPerDay));
     days = ms / kMsPerDay;
-    msOfDay = (ms < 0 ? -ms : ms) % kMsPerDay;
+    msOfDay = ms % kMsPerDay;
+    if (msOfDay < 0) {
+        --days;
+        msOfDay += kMsPerDay;
+    }
     return days >= kFirstDay && days <= kLastDay;
 }
 

@@ -1,7 +1,7 @@
 // Date-times as doubles: days since 1899-12-30 00:00, the fraction being the
-// time of day. A negative value keeps the usual reading of this format: the
-// date is the integer part truncated toward zero, the time the absolute
-// fraction (-1.25 is 1899-12-29 06:00).
+// time of day. The scale is linear on both sides of day 0, so a date before
+// 1899-12-30 plus its time of day decodes back to that date and time
+// (-1.25 is 1899-12-28 18:00).
 //
 // Representable are the days of years 1 to 9999. Anything else (NaN,
 // infinities, values before 0001-01-01 or from 10000-01-01 on) decodes to all
