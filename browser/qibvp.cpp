@@ -363,7 +363,10 @@ void TForm1::FormCreate() {
     UnreadableEntries = std::move(scan.failedEntries);
     if (!UnreadableEntries.empty()) {
         std::string names;
-        for (const std::string& name : UnreadableEntries) names += "\n" + uni2sj::Utf8ToSjis(name);  // names are the system's UTF-8
+        for (const std::string& name : UnreadableEntries) {
+            names.push_back('\n');
+            names += uni2sj::Utf8ToSjis(name);  // file names are the system's UTF-8
+        }
         toolkit::ShowMessageBox(this, messages::UnreadableCaption(), messages::UnreadableText() + names,
                                 toolkit::MessageKind::Error);
     }

@@ -1,0 +1,51 @@
+// The window's start-up on a folder (construction with the scan, to the first
+// show) and a re-sort with refill of the list, offscreen.
+// usage: window_startup_bench DIR
+#include <QAction>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+
+#include "application.h"
+#include "header_list_box.h"
+#include "qibvp.h"
+#include "qt_text.h"
+
+namespace {
+double CpuMs(std::clock_t from) { return 1000.0 * static_cast<double>(std::clock() - from) / CLOCKS_PER_SEC; }
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: window_startup_bench DIR\n");
+        return 2;
+    }
+    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    toolkit::Application app(argc, argv);
+
+    QElapsedTimer wall;
+    wall.start();
+    TForm1 form(argv[1]);
+    form.show();
+    QApplication::processEvents();
+    std::printf("start-up: %lld ms wall for %d mails\n", static_cast<long long>(wall.elapsed()), form.FileCount);
+
+    form.LBoxHedder->SetItemIndex(form.FileCount / 2);
+    struct {
+        const char* name;
+        QAction* action;
+    } sorts[] = {{"name", form.A_SortName},
+                 {"subject", form.A_SortDaimoku},
+                 {"address", form.A_SortAddress},
+                 {"date", form.A_SortDay}};
+    for (const auto& s : sorts) {
+        const std::clock_t cpu = std::clock();
+        s.action->trigger();
+        QApplication::processEvents();
+        std::printf("re-sort by %s with refill: %.1f ms CPU\n", s.name, CpuMs(cpu));
+    }
+    return 0;
+}
