@@ -20,7 +20,7 @@ test:
 	bash scripts/install-deps.sh test
 	cmake -S . -B $(TESTBUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQIB_SANITIZE=ON
 	cmake --build $(TESTBUILD)
-	cd $(TESTBUILD) && ctest --output-on-failure -j2
+	cd $(TESTBUILD) && bash $(CURDIR)/scripts/with-cups.sh ctest --output-on-failure -j2
 
 bench:
 	bash scripts/install-deps.sh bench

@@ -51,23 +51,28 @@ fi
 size_of() { stat -c %s "$1"; }
 median() { sort -g | awk '{v[NR]=$1} END {print (NR % 2) ? v[(NR+1)/2] : (v[NR/2]+v[NR/2+1])/2}'; }
 
-# Times each command of one group; prints one median (seconds) per line.
+# Times each command of one group; prints per command the median wall time
+# and the CPU time (user + system) in seconds.
 time_group() {
   local input=$1; shift
   if [ $have_hyperfine -eq 1 ]; then
     local json=$dir/hyperfine.json shell_cmds=() c
     for c in "$@"; do shell_cmds+=("$c <'$input' >/dev/null"); done
-    hyperfine --runs "$runs" --warmup 1 --style none --export-json "$json" "${shell_cmds[@]}" >/dev/null
-    python3 -c 'import json,sys; [print(r["median"]) for r in json.load(open(sys.argv[1]))["results"]]' "$json"
+    hyperfine --runs "$runs" --warmup 1 --style none --export-json "$json" "${shell_cmds[@]}" \
+      >/dev/null 2>"$dir/hyperfine.err" || { cat "$dir/hyperfine.err" >&2; exit 1; }
+    # CPU time is hyperfine's mean over the runs.
+    python3 -c 'import json,sys
+for r in json.load(open(sys.argv[1]))["results"]: print(r["median"], r["user"] + r["system"])' "$json"
   else
     local c i
     for c in "$@"; do
       read -ra argv <<<"$c"
       "${argv[@]}" <"$input" >/dev/null  # warm-up
       for ((i = 0; i < runs; i++)); do
-        /usr/bin/time -f %e -o "$dir/time.txt" "${argv[@]}" <"$input" >/dev/null
+        /usr/bin/time -f '%e %U %S' -o "$dir/time.txt" "${argv[@]}" <"$input" >/dev/null
         cat "$dir/time.txt"
-      done | median
+      done >"$dir/times.txt"
+      echo "$(awk '{print $1}' "$dir/times.txt" | median) $(awk '{print $2 + $3}' "$dir/times.txt" | median)"
     done
   fi
 }
@@ -114,15 +119,20 @@ group() {
       echo "   ${cmds[$i]}: output differs from $(basename "$expected"): $(cmp "$out" "$expected" 2>&1 | head -n 1)"
     fi
   done
-  local medians
-  mapfile -t medians < <(time_group "$input" "${cmds[@]}")
-  local ref=${medians[$((n - 1))]}
+  local times medians=() cpus=() line
+  mapfile -t times < <(time_group "$input" "${cmds[@]}")
+  [ ${#times[@]} -eq "$n" ] || die "timing the $name group failed"
+  for line in "${times[@]}"; do
+    medians+=("${line% *}")
+    cpus+=("${line#* }")
+  done
+  local ref=${medians[$((n - 1))]} refCpu=${cpus[$((n - 1))]}
   for ((i = 0; i < n; i++)); do
     local label=${cmds[$i]/#$qibtool/qibtool}
     local row
-    row=$(awk -v g="$name" -v c="$label" -v t="${medians[$i]}" -v r="$ref" -v b="$(size_of "$input")" \
-      -v m="${rss[$i]}" -v k="${checks[$i]}" \
-      'BEGIN {printf "%-7s %-34s %9.3f %9.1f %8.2fx %9.1f  %s", g, c, t, b / 1e6 / t, r / t, m / 1024, k}')
+    row=$(awk -v g="$name" -v c="$label" -v t="${medians[$i]}" -v r="$ref" -v u="${cpus[$i]}" -v ru="$refCpu" \
+      -v b="$(size_of "$input")" -v m="${rss[$i]}" -v k="${checks[$i]}" \
+      'BEGIN {printf "%-7s %-34s %8.3f %7.1f %7.2fx %7.3f %7.2fx %7.1f  %s", g, c, t, b / 1e6 / t, r / t, u, ru / u, m / 1024, k}')
     table+=("$row")
   done
   local speedup
@@ -144,10 +154,18 @@ cmp -s "$dir/out.base64.2" "$jis" || { echo "base64 -d did not restore japanese.
 
 echo
 echo "runs: $runs per command ($([ $have_hyperfine -eq 1 ] && echo "hyperfine, 1 warm-up" || echo "/usr/bin/time loop, 1 warm-up")), output to /dev/null"
-echo "speed = median of the group's last command / this command's median; peak RSS from /usr/bin/time"
+echo "speed = the group's last command's time / this command's time (wall: median; CPU: user + system)"
+echo "peak RSS from /usr/bin/time; MB = 10^6 bytes of input"
 echo "check: output compared byte for byte with japanese.sjis (the expected CP932 text)"
-printf '%-7s %-34s %9s %9s %9s %9s  %s\n' group command "median s" "MB/s" speed "RSS MB" check
+printf '%-7s %-34s %8s %7s %8s %7s %8s %7s  %s\n' group command "wall s" "MB/s" speed "CPU s" "speed" "RSS MB" check
 printf '%s\n' "${table[@]}"
 echo
 printf '%s\n' "${verdicts[@]}"
+
+# The fixed cost in every qibtool median above.
+t0=$(date +%s%N)
+for _ in $(seq 20); do "$qibtool" decode jis </dev/null >/dev/null; done
+t1=$(date +%s%N)
+echo
+awk -v ns=$((t1 - t0)) 'BEGIN {printf "qibtool start-up (empty input, mean of 20): %.1f ms\n", ns / 20 / 1e6}'
 exit $mismatch

@@ -16,10 +16,13 @@ bool OpeningAt(std::string_view text, std::size_t pos, std::string_view charset)
     return true;
 }
 
+// The markers all begin with '=', which has no other case, so only the
+// places of '=' need a closer look.
 bool ContainsIgnoringCase(std::string_view text, std::string_view marker) {
     if (marker.size() > text.size()) return false;
-    for (std::size_t i = 0; i + marker.size() <= text.size(); ++i) {
-        std::size_t k = 0;
+    const std::size_t last = text.size() - marker.size();
+    for (std::size_t i = text.find(marker[0]); i <= last; i = text.find(marker[0], i + 1)) {
+        std::size_t k = 1;
         while (k < marker.size() && LowerAscii(text[i + k]) == LowerAscii(marker[k])) ++k;
         if (k == marker.size()) return true;
     }

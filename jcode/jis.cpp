@@ -82,8 +82,11 @@ std::string HalfKanaToFull(unsigned char halfKana) {
 void AppendJisToSjis(std::string_view text, std::string& out) {
     const auto* p = reinterpret_cast<const unsigned char*>(text.data());
     const std::size_t n = text.size();
-    // Text without escapes or shift-out passes through unchanged.
-    if (std::memchr(p, 0x1B, n) == nullptr && std::memchr(p, 0x0E, n) == nullptr) {
+    // Bytes before the first escape or shift-out pass through unchanged, and
+    // so does text without either.
+    std::size_t plain = 0;
+    while (plain < n && p[plain] != 0x1B && p[plain] != 0x0E) ++plain;
+    if (plain == n) {
         out.append(text);
         return;
     }
@@ -92,9 +95,10 @@ void AppendJisToSjis(std::string_view text, std::string& out) {
     const std::size_t start = out.size();
     out.resize(start + 2 * n);
     auto* const first = reinterpret_cast<unsigned char*>(out.data() + start);
-    unsigned char* o = first;
+    std::memcpy(first, p, plain);
+    unsigned char* o = first + plain;
     Mode mode = Mode::Ascii, saved = Mode::Ascii;
-    std::size_t i = 0;
+    std::size_t i = plain;
     while (i < n) {
         // The ordinary bytes of the current mode go in a tight loop.
         if (mode == Mode::Ascii) {
@@ -171,38 +175,44 @@ std::string JisToSjis(std::string_view text) {
 }
 
 std::string EucToJis(std::string_view text) {
-    static constexpr char kToKanji[] = "\x1B$B";
-    static constexpr char kToRoman[] = "\x1B(J";
     const auto* p = reinterpret_cast<const unsigned char*>(text.data());
     const std::size_t n = text.size();
-    std::string out;
-    out.reserve(n + n / 4);
+    // Worst case: single ASCII bytes and pairs alternating, each after its
+    // escape. Written in place, then cut.
+    std::string out(3 * n + 3, '\0');
+    auto* const first = reinterpret_cast<unsigned char*>(out.data());
+    unsigned char* o = first;
+    const auto escape = [&o](char final1, char final2) {
+        o[0] = 0x1B;
+        o[1] = static_cast<unsigned char>(final1);
+        o[2] = static_cast<unsigned char>(final2);
+        o += 3;
+    };
+    const auto isPair = [&](std::size_t at) { return at + 1 < n && p[at] >= 0x81 && p[at + 1] >= 0x81; };
     bool open = false;
     std::size_t i = 0;
     // Whole runs at a time: ASCII bytes, or pairs of bytes of 0x81 and above.
     while (i < n) {
-        std::size_t j = i;
-        while (j < n && p[j] < 0x80) ++j;
-        if (j > i) {
-            if (open) out.append(kToRoman, 3);
+        if (p[i] < 0x80) {
+            if (open) escape('(', 'J');
             open = false;
-            out.append(text.data() + i, j - i);
-            i = j;
-            continue;
-        }
-        while (j + 1 < n && p[j] >= 0x81 && p[j + 1] >= 0x81) j += 2;
-        if (j > i) {
-            if (!open) out.append(kToKanji, 3);
+            do *o++ = p[i++];
+            while (i < n && p[i] < 0x80);
+        } else if (isPair(i)) {
+            if (!open) escape('$', 'B');
             open = true;
-            const std::size_t at = out.size();
-            out.resize(at + (j - i));
-            char* o = out.data() + at;
-            for (; i < j; ++i) *o++ = static_cast<char>(p[i] - 0x80);
-            continue;
+            do {
+                o[0] = static_cast<unsigned char>(p[i] - 0x80);
+                o[1] = static_cast<unsigned char>(p[i + 1] - 0x80);
+                o += 2;
+                i += 2;
+            } while (isPair(i));
+        } else {
+            ++i;  // a high byte without a partner: dropped
         }
-        ++i;  // a high byte without a partner: dropped
     }
-    if (open) out.append(kToRoman, 3);
+    if (open) escape('(', 'J');
+    out.resize(static_cast<std::size_t>(o - first));
     return out;
 }
 

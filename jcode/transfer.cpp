@@ -1,5 +1,6 @@
 // Content transfer decodings: base64 and quoted-printable.
 #include <array>
+#include <cstdint>
 #include <cstring>
 
 #include "codex.h"
@@ -24,20 +25,38 @@ constexpr std::array<unsigned char, 256> MakeBase64Values() {
 
 constexpr std::array<unsigned char, 256> kBase64Values = MakeBase64Values();
 
-// Upper-case hexadecimal only: "=3d" is not an escape.
-inline int HexValue(unsigned char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
+// The values again, already moved to their place in the 24 bits of a group,
+// so that a group is four lookups and three ORs. kBad marks a skipped byte.
+constexpr uint32_t kBad = 1u << 31;
+
+constexpr std::array<uint32_t, 256> MakePlacedValues(int shift) {
+    std::array<uint32_t, 256> v{};
+    for (int c = 0; c < 256; ++c)
+        v[c] = kBase64Values[c] == kSkip ? kBad : static_cast<uint32_t>(kBase64Values[c]) << shift;
+    return v;
 }
+
+constexpr std::array<uint32_t, 256> kPlaced18 = MakePlacedValues(18), kPlaced12 = MakePlacedValues(12),
+                                    kPlaced6 = MakePlacedValues(6), kPlaced0 = MakePlacedValues(0);
+
+// Upper-case hexadecimal only: "=3d" is not an escape.
+constexpr std::array<unsigned char, 256> MakeHexValues() {
+    std::array<unsigned char, 256> v{};
+    for (auto& x : v) x = kSkip;
+    for (int i = 0; i < 10; ++i) v['0' + i] = static_cast<unsigned char>(i);
+    for (int i = 0; i < 6; ++i) v['A' + i] = static_cast<unsigned char>(10 + i);
+    return v;
+}
+
+constexpr std::array<unsigned char, 256> kHexValues = MakeHexValues();
 
 }  // namespace
 
 void AppendBase64(std::string_view text, std::string& out) {
     const auto* p = reinterpret_cast<const unsigned char*>(text.data());
     const std::size_t n = text.size();
-    // Three bytes for every four symbols and two for a last part group at most;
-    // written in place, then cut to what was written.
+    // Three bytes for every four symbols and two for a last partial group at
+    // most; written in place, then cut to what was written.
     const std::size_t start = out.size();
     out.resize(start + n / 4 * 3 + 3);
     auto* const first = reinterpret_cast<unsigned char*>(out.data() + start);
@@ -46,15 +65,13 @@ void AppendBase64(std::string_view text, std::string& out) {
     int have = 0;
     std::size_t i = 0;
     // Whole groups of four symbols without skipped bytes go fast.
-    while (i + 4 <= n) {
-        const unsigned a = kBase64Values[p[i]], b = kBase64Values[p[i + 1]], c = kBase64Values[p[i + 2]],
-                       d = kBase64Values[p[i + 3]];
-        if (((a | b | c | d) & 0x80) != 0) break;  // a skipped byte: take the careful path
-        o[0] = static_cast<unsigned char>((a << 2) | (b >> 4));
-        o[1] = static_cast<unsigned char>(((b & 15) << 4) | (c >> 2));
-        o[2] = static_cast<unsigned char>(((c & 3) << 6) | d);
+    for (; n - i >= 4; i += 4) {
+        const uint32_t bits = kPlaced18[p[i]] | kPlaced12[p[i + 1]] | kPlaced6[p[i + 2]] | kPlaced0[p[i + 3]];
+        if ((bits & kBad) != 0) break;  // a skipped byte: take the careful path
+        o[0] = static_cast<unsigned char>(bits >> 16);
+        o[1] = static_cast<unsigned char>(bits >> 8);
+        o[2] = static_cast<unsigned char>(bits);
         o += 3;
-        i += 4;
     }
     for (; i < n; ++i) {
         const unsigned v = kBase64Values[p[i]];
@@ -80,26 +97,28 @@ std::string DecodeBase64(std::string_view text) {
 }
 
 void AppendQuotedPrintable(std::string_view text, std::string& out) {
-    out.reserve(out.size() + text.size());
-    std::size_t pos = 0;
-    while (pos < text.size()) {
-        const std::size_t eq = text.find('=', pos);
-        if (eq == std::string_view::npos) break;
-        out.append(text.data() + pos, eq - pos);
-        int hi = -1, lo = -1;
-        if (text.size() - eq >= 3) {
-            hi = HexValue(static_cast<unsigned char>(text[eq + 1]));
-            lo = HexValue(static_cast<unsigned char>(text[eq + 2]));
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    const std::size_t n = text.size();
+    // Never longer than the text: written in place, then cut.
+    const std::size_t start = out.size();
+    out.resize(start + n);
+    auto* const first = reinterpret_cast<unsigned char*>(out.data() + start);
+    unsigned char* o = first;
+    std::size_t i = 0;
+    while (i < n) {
+        const unsigned char c = p[i];
+        if (c == '=' && n - i >= 3) {
+            const unsigned hi = kHexValues[p[i + 1]], lo = kHexValues[p[i + 2]];
+            if (hi < 16 && lo < 16) {
+                *o++ = static_cast<unsigned char>(hi * 16 + lo);
+                i += 3;
+                continue;
+            }
         }
-        if (hi >= 0 && lo >= 0) {
-            out.push_back(static_cast<char>(hi * 16 + lo));
-            pos = eq + 3;
-        } else {
-            out.push_back('=');
-            pos = eq + 1;
-        }
+        *o++ = c;
+        ++i;
     }
-    if (pos < text.size()) out.append(text.data() + pos, text.size() - pos);
+    out.resize(start + static_cast<std::size_t>(o - first));
 }
 
 std::string DecodeQuotedPrintable(std::string_view text) {

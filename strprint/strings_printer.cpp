@@ -194,9 +194,9 @@ TPageGeometry TStringsPrinter::ComputePageGeometry(int lineCount) {
     g.pageFont = *font_;
     g.pageFont.SetSize(RoundHalfEven(font_->Size() / ScreenPrinterRatio()));
     {
-        QPicture scratch;
-        QPainter painter(&scratch);
-        toolkit::PainterCanvas canvas(&painter, toolkit::ToQFont(g.pageFont, -g.pageFont.Height));
+        toolkit::PagePicture scratch;
+        scratch.SetSize(g.pageWidth, g.pageHeight);
+        toolkit::PainterCanvas canvas(&scratch, toolkit::ToQFont(g.pageFont, -g.pageFont.Height));
         const toolkit::TextMetrics m = canvas.Metrics();
         g.lineHeight = m.height + m.externalLeading;
         g.aveCharWidth = m.aveCharWidth;
@@ -246,11 +246,10 @@ void TStringsPrinter::DrawHeaderFooter(toolkit::PainterCanvas& canvas, TStringsP
 
 namespace {
 
-// One page being recorded: its picture, a painter on it and the page canvas.
+// The canvas of the page being recorded.
 struct OpenPage {
     OpenPage(toolkit::PagePicture& picture, const TPageGeometry& g)
-        : painter(&picture.Picture()), canvas(&painter, toolkit::ToQFont(g.pageFont, -g.pageFont.Height)) {}
-    QPainter painter;
+        : canvas(&picture, toolkit::ToQFont(g.pageFont, -g.pageFont.Height)) {}
     toolkit::PainterCanvas canvas;
 };
 

@@ -107,6 +107,51 @@ TEST(CreatePages, HeaderRowsFooter) {
     EXPECT_NEAR(Find(emptyItems, "C:\\mail").Right(), g.headerBand.right, 0.5);
 }
 
+TEST(CreatePages, RecordedCommands) {
+    // Every drawing command of a page: rectangle, flags and text, in order.
+    Job job;
+    job.p.SetLineNumber(true);
+    job.p.SetColumnCount(2);
+    job.p.SetHeader("%F");
+    job.p.SetFileName("C:\\mail\\box");
+    job.p.SetHeaderAlign(haRight);
+    job.p.SetFooter("- %p -");
+    job.p.SetFooterAlign(haLeft);
+    const TPageGeometry g = job.Geometry(12);
+    const int perColumn = (g.footerBand.top - g.body.top) / g.rowPitch;
+    ASSERT_LT(perColumn, 12);
+    ASSERT_TRUE(job.Create(Numbered(1, 12)));
+    ASSERT_EQ(job.pages.Count(), 1);
+    using toolkit::Rect;
+    const unsigned band = toolkit::DT_SINGLELINE | toolkit::DT_NOPREFIX;
+    const unsigned number = toolkit::DT_RIGHT | band;
+    const unsigned row = toolkit::DT_SINGLELINE | toolkit::DT_EXPANDTABS | toolkit::DT_EXTERNALLEADING | toolkit::DT_NOPREFIX;
+    struct Expected {
+        Rect rect;
+        unsigned flags;
+        std::string text;
+    };
+    std::vector<Expected> expected{{g.headerBand, band | toolkit::DT_RIGHT, "box"}};
+    for (int i = 0; i < 12; ++i) {
+        const int column = i / perColumn;
+        const int32_t shift = column * g.columnStride;
+        const int32_t top = g.body.top + (i % perColumn) * g.rowPitch;
+        expected.push_back({{g.numberCell.left + shift, top, g.numberCell.right + shift, g.body.bottom}, number,
+                            std::to_string(i + 1) + ":"});
+        expected.push_back({{g.textCell.left + shift, top, g.textCell.right + shift, g.body.bottom}, row,
+                            "line" + std::to_string(i + 1)});
+    }
+    expected.push_back({g.footerBand, band, "- 1 -"});
+    const auto& texts = job.pages.GetMetafile(0).Texts();
+    ASSERT_EQ(texts.size(), expected.size());
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        EXPECT_EQ(texts[i].rect, expected[i].rect) << i;
+        EXPECT_EQ(texts[i].flags, expected[i].flags) << i;
+        EXPECT_EQ(toolkit::QStringToSjis(texts[i].text), expected[i].text) << i;
+    }
+    EXPECT_EQ(g.numberCell.Width(), 4 * g.aveCharWidth);
+}
+
 TEST(CreatePages, ColumnsThenPages) {
     Job job;
     job.p.SetColumnCount(2);
@@ -233,13 +278,19 @@ TEST(CreatePages, TabsMeasuredPlainDrawnExpanded) {
     const TPageGeometry g = job.Geometry(2);
     const std::string tabs(40, '\t');  // wider than the cell once expanded
     ASSERT_TRUE(job.Create({"a\tb", tabs + "z"}));
+    ASSERT_EQ(job.pages.GetMetafile(0).Texts().size(), 2u);  // the tab line is one row
     const auto items = ReplayPage(job.pages.GetMetafile(0));
-    const auto rows = TextsFrom(items, job.Ascent(g), g.textCell.left, 1e9, g);
-    ASSERT_EQ(rows.size(), 2u);  // the tab line is one row
+    for (const auto& item : items) EXPECT_LT(item.x, g.textCell.right) << item.text;  // z lies past the cell
     const TextItemLog a = Find(items, "a");
     const TextItemLog b = Find(items, "b");
     EXPECT_EQ(a.y, b.y);
-    EXPECT_NEAR(b.x - g.textCell.left, 8 * g.aveCharWidth, g.aveCharWidth);  // the first tab stop
+    EXPECT_EQ(b.x - g.textCell.left, 8 * g.aveCharWidth);  // the first tab stop
+
+    // The same stops on a 600-dpi printer sheet.
+    job.printer.sheets.Items().clear();
+    ASSERT_TRUE(job.Print({"a\tb"}));
+    const TextItemLog printed = Find(job.printer.sheets.Items(), "b");
+    EXPECT_NEAR(printed.x - g.textCell.left, 8 * g.aveCharWidth, 0.01);
 }
 
 TEST(CreatePages, CancelFromTheProgressDialog) {

@@ -6,7 +6,6 @@
 #include <QPaintDevice>
 #include <QPaintEngine>
 #include <QPainter>
-#include <QPicture>
 #include <QString>
 #include <cmath>
 #include <string>
@@ -82,11 +81,11 @@ private:
     mutable TextLogEngine engine_;
 };
 
-// The text items of one page picture, in the page's own dots.
+// The text items of one page picture played on a device, in the page's dots.
 inline std::vector<TextItemLog> ReplayPage(const toolkit::PagePicture& page) {
-    TextLogDevice device(page.Picture().logicalDpiX());
+    TextLogDevice device;
     QPainter painter(&device);
-    const_cast<QPicture&>(page.Picture()).play(&painter);
+    page.Play(painter);
     painter.end();
     return device.Items();
 }

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <QFont>
+#include <QFontMetrics>
+#include <cmath>
 #include <functional>
 
 #include "canvas.h"
+#include "qt_text.h"
 #include "errors.h"
 #include "string_list.h"
 #include "wrap_line.h"
@@ -118,14 +121,16 @@ TEST(WrapLine, FirstGuessKeepsMeasuringLow) {
     EXPECT_LE(canvas.calls, 8 * static_cast<int>(rows.size()));
 }
 
-TEST(PainterCanvas, TabsAreMeasuredUnexpanded) {
+TEST(PainterCanvas, WidthsAgreeWithQtButTabsStayUnexpanded) {
     QFont font(QStringLiteral("IPAGothic"));
     font.setPixelSize(83);
+    font.setKerning(false);
     toolkit::PainterCanvas canvas(nullptr, font);
-    const int32_t tab = canvas.TextWidth("\t");
-    EXPECT_GT(tab, 0);
-    EXPECT_EQ(canvas.TextWidth("\t\t\t\t"), 4 * tab);
-    EXPECT_EQ(canvas.TextWidth("ab\tcd"), canvas.TextWidth("ab") + tab + canvas.TextWidth("cd"));
-    // Fixed pitch: a double-byte character is two half-width ones.
-    EXPECT_NEAR(canvas.TextWidth("\x82\xA0"), canvas.TextWidth("ab"), 1);
+    const QFontMetrics qt(font);
+    for (const char* text : {"abcd", "Hello, world 123", "\x93\xFA\x96\x7B\x8C\xEA abc", ""})
+        EXPECT_EQ(canvas.TextWidth(text), qt.horizontalAdvance(toolkit::SjisToQString(text))) << text;
+    const double tab = QFontMetricsF(font).horizontalAdvance(QChar(u'\t'));
+    EXPECT_EQ(canvas.TextWidth("\t\t\t\t"), std::lround(4 * tab));
+    EXPECT_LT(canvas.TextWidth("ab\tcd"), qt.horizontalAdvance("ab\tcd"));  // Qt expands it to a tab stop
+    EXPECT_EQ(canvas.TextWidth("\x82\xA0"), canvas.TextWidth("ab"));     // fixed pitch: one double-byte, two half-width
 }

@@ -37,21 +37,26 @@ void ForEachLine(std::string_view text, OnLine&& onLine) {
 // chunks so that only the unfinished last line is kept between reads.
 template <typename OnLine>
 void ForEachLineIn(std::istream& in, std::size_t chunkSize, OnLine&& onLine) {
-    std::string pending;
+    std::string buffer;  // grows only for a line longer than a chunk
+    std::size_t kept = 0;  // bytes of the unfinished line at the start of buffer
     for (;;) {
-        const std::size_t kept = pending.size();
-        pending.resize(kept + chunkSize);
-        in.read(pending.data() + kept, static_cast<std::streamsize>(chunkSize));
-        pending.resize(kept + static_cast<std::size_t>(in.gcount()));
-        if (pending.size() == kept) break;
+        if (buffer.size() < kept + chunkSize) buffer.resize(kept + chunkSize);
+        in.read(buffer.data() + kept, static_cast<std::streamsize>(chunkSize));
+        const auto got = static_cast<std::size_t>(in.gcount());
+        if (got == 0) break;
+        const std::string_view text(buffer.data(), kept + got);
         // A CR at the very end may be the first half of a CR LF.
-        const std::size_t end = pending.back() == '\r' ? pending.size() - 1 : pending.size();
-        const std::size_t lastBreak = std::string_view(pending.data(), end).find_last_of("\r\n");
-        if (lastBreak == std::string_view::npos) continue;
-        ForEachLine(std::string_view(pending.data(), lastBreak + 1), onLine);
-        pending.erase(0, lastBreak + 1);
+        const std::size_t end = text.back() == '\r' ? text.size() - 1 : text.size();
+        const std::size_t lastBreak = text.substr(0, end).find_last_of("\r\n");
+        if (lastBreak == std::string_view::npos) {
+            kept = text.size();
+            continue;
+        }
+        ForEachLine(text.substr(0, lastBreak + 1), onLine);
+        kept = text.size() - (lastBreak + 1);
+        std::memmove(buffer.data(), buffer.data() + lastBreak + 1, kept);
     }
-    ForEachLine(pending, onLine);
+    ForEachLine(std::string_view(buffer.data(), kept), onLine);
 }
 
 }  // namespace toolkit

@@ -1,9 +1,13 @@
 #include "canvas.h"
 
-#include <QPainter>
 #include <algorithm>
+#include <cmath>
+#include <map>
+#include <vector>
 
+#include "page_picture.h"
 #include "qt_text.h"
+#include "sjis_unicode.h"
 
 namespace toolkit {
 
@@ -34,25 +38,56 @@ QFont ToQFont(const Font& font, int pixelHeight) {
     return f;
 }
 
-PainterCanvas::PainterCanvas(QPainter* painter, const QFont& font)
-    : painter_(painter), font_(font), metrics_(font), tabWidth_(metrics_.horizontalAdvance(QChar(u'\t'))) {
-    if (painter_) painter_->setFont(font_);
+class CharAdvances {
+public:
+    explicit CharAdvances(const QFont& font) : metrics_(font), advance_(0x10000, -1.0) {}
+    double Of(char32_t c) {
+        if (c > 0xFFFF) return metrics_.horizontalAdvance(QString::fromUcs4(&c, 1));
+        double& a = advance_[c];
+        if (a < 0) a = metrics_.horizontalAdvance(QChar(static_cast<char16_t>(c)));
+        return a;
+    }
+
+private:
+    QFontMetricsF metrics_;
+    std::vector<double> advance_;  // by code point; -1 until measured
+};
+
+namespace {
+
+// One table per font, shared by every canvas that uses it (a job opens one
+// canvas per page).
+std::shared_ptr<CharAdvances> AdvancesFor(const QFont& font) {
+    static std::map<QString, std::shared_ptr<CharAdvances>> tables;
+    std::shared_ptr<CharAdvances>& table = tables[font.key()];
+    if (!table) table = std::make_shared<CharAdvances>(font);
+    return table;
 }
 
+QFont WithoutKerning(QFont font) {
+    font.setKerning(false);
+    return font;
+}
+
+}  // namespace
+
+PainterCanvas::PainterCanvas(PagePicture* page, const QFont& font)
+    : page_(page), font_(WithoutKerning(font)), metrics_(font_), advances_(AdvancesFor(font_)) {}
+
 int32_t PainterCanvas::TextWidth(std::string_view sjis) {
-    // Qt expands tabs when it measures a string; measure around them.
-    if (sjis.find('\t') == std::string_view::npos) return metrics_.horizontalAdvance(SjisToQString(sjis));
-    int32_t width = 0;
-    std::size_t start = 0;
-    while (true) {
-        const std::size_t tab = sjis.find('\t', start);
-        const std::string_view piece = sjis.substr(start, tab == std::string_view::npos ? sjis.npos : tab - start);
-        if (!piece.empty()) width += metrics_.horizontalAdvance(SjisToQString(piece));
-        if (tab == std::string_view::npos) break;
-        width += tabWidth_;
-        start = tab + 1;
+    // Tabs count as the font's glyph for the byte: Qt would expand them.
+    double width = 0;
+    std::size_t pos = 0;
+    while (pos < sjis.size()) {
+        const auto byte = static_cast<unsigned char>(sjis[pos]);
+        if (byte < 0x80) {
+            width += advances_->Of(byte);
+            ++pos;
+        } else {
+            width += advances_->Of(DecodeSjisChar(sjis, pos));
+        }
     }
-    return width;
+    return static_cast<int32_t>(std::lround(width));
 }
 
 TextMetrics PainterCanvas::Metrics() const {
@@ -65,8 +100,8 @@ TextMetrics PainterCanvas::Metrics() const {
 }
 
 void PainterCanvas::DrawText(const Rect& rect, unsigned flags, std::string_view sjis) {
-    if (!painter_ || sjis.empty()) return;
-    painter_->drawText(rect.ToQRect(), QtTextFlags(flags), SjisToQString(sjis));
+    if (!page_ || sjis.empty()) return;
+    page_->DrawText(font_, rect, flags, SjisToQString(sjis));
 }
 
 }  // namespace toolkit

@@ -6,14 +6,15 @@
 #include <QFontMetrics>
 #include <QRect>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "toolkit_font.h"
 
-class QPainter;
-
 namespace toolkit {
+
+class PagePicture;
 
 struct Rect {
     int32_t left = 0;
@@ -60,24 +61,30 @@ public:
 // The QFont for a toolkit font drawn with the given character height in pixels.
 QFont ToQFont(const Font& font, int pixelHeight);
 
-// A canvas with a font, measuring with that font's metrics and drawing on a
-// painter (which may be absent for measuring only).
+// Advances of single characters in one font, filled as they are asked for.
+class CharAdvances;
+
+// A canvas with a font that measures with that font's metrics and records
+// what it draws into a page picture (which may be absent for measuring only).
+// Like the platform's text extent, a width is the sum of the characters'
+// advances: the font is used without kerning, so what is drawn is as wide as
+// what was measured.
 class PainterCanvas : public Canvas {
 public:
-    PainterCanvas(QPainter* painter, const QFont& font);
+    PainterCanvas(PagePicture* page, const QFont& font);
 
     int32_t TextWidth(std::string_view sjis) override;
     TextMetrics Metrics() const;
-    // Draws clipped to the rectangle.
+    // Draws clipped to the rectangle (when the page is played).
     void DrawText(const Rect& rect, unsigned drawTextFlags, std::string_view sjis);
 
     const QFont& Font() const { return font_; }
 
 private:
-    QPainter* painter_;
+    PagePicture* page_;
     QFont font_;
     QFontMetrics metrics_;
-    int32_t tabWidth_;
+    std::shared_ptr<CharAdvances> advances_;
 };
 
 }  // namespace toolkit

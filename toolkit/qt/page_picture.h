@@ -1,9 +1,13 @@
-// A recorded page: a QPicture drawn in printer dots, with the page size it was
-// made for, replayable at any scale.
+// A recorded page: the text drawing commands of one page in printer dots, kept
+// as a vector picture and replayed at any scale (printer, preview). Each
+// command is laid out only when it is replayed, so a page costs one layout
+// per row on the printer and nothing is drawn twice.
 #pragma once
 
-#include <QPicture>
+#include <QFont>
+#include <QString>
 #include <cstdint>
+#include <vector>
 
 #include "canvas.h"
 
@@ -13,8 +17,12 @@ namespace toolkit {
 
 class PagePicture {
 public:
-    QPicture& Picture() { return picture_; }
-    const QPicture& Picture() const { return picture_; }
+    struct Text {
+        Rect rect;       // dots from the printable area's top left corner
+        unsigned flags;  // DrawTextFlag set
+        int font;        // index into Fonts()
+        QString text;
+    };
 
     int32_t Width() const { return width_; }
     int32_t Height() const { return height_; }
@@ -23,16 +31,20 @@ public:
         height_ = height;
     }
 
-    // Draws the page so that its Width x Height dots fill target (in the
-    // painter's device units). QPicture records at 96 dpi and rescales to the
-    // target device on replay; the painter is scaled back so one recorded dot
-    // lands on one target dot before the stretch.
+    void DrawText(const QFont& font, const Rect& rect, unsigned flags, QString text);
+    const std::vector<Text>& Texts() const { return texts_; }
+    const std::vector<QFont>& Fonts() const { return fonts_; }
+
+    // Draws the commands 1:1 in the painter's current coordinates.
+    void Play(QPainter& painter) const;
+    // Draws the page so that its Width x Height dots fill target.
     void StretchDraw(QPainter& painter, const Rect& target) const;
 
 private:
-    QPicture picture_;
     int32_t width_ = 0;
     int32_t height_ = 0;
+    std::vector<QFont> fonts_;
+    std::vector<Text> texts_;
 };
 
 }  // namespace toolkit

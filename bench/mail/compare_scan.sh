@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# Whole-process comparison on generated mail folders of 10,000 and 100,000
+# mails (about 4 KB each):
+#   qibtool list DIR             the start-up scan, sorted, rows printed
+#   cat of every file            the floor: reading every byte once
+#   window_startup_bench DIR     the window's start-up (offscreen) and re-sorts
+# usage: bench/mail/compare_scan.sh [BUILD_DIR] [RUNS]   (after `make bench`)
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+build=${1:-$here/../../build/bench}
+runs=${2:-5}
+bin=$(cd "$build/bin" && pwd)
+export QT_QPA_PLATFORM=offscreen
+
+median() { sort -n | awk '{a[NR]=$1} END {print (NR%2) ? a[(NR+1)/2] : (a[NR/2]+a[NR/2+1])/2}'; }
+# Median wall seconds of a command over $runs runs (after one warm-up).
+time_cmd() {
+  bash -c "$1" > /dev/null 2>&1
+  for _ in $(seq "$runs"); do
+    /usr/bin/time -f %e bash -c "$1" 2>&1 > /dev/null | tail -1
+  done | median
+}
+peak_kb() { /usr/bin/time -f %M bash -c "exec $1" 2>&1 > /dev/null | tail -1; }
+
+for n in 10000 100000; do
+  dir=/tmp/qib-bench-mails-$n
+  if [ "$(find "$dir" -name '*.qib' 2>/dev/null | wc -l)" -ne "$n" ]; then
+    echo "generating $n mails in $dir ..."
+    rm -rf "$dir"
+    python3 "$here/gen_mail_folder.py" "$n" "$dir"
+  fi
+  list="$bin/qibtool list $dir"
+  cat_all="find $dir -name '*.qib' -print0 | xargs -0 cat"
+  window="$bin/window_startup_bench $dir"
+  t_list=$(time_cmd "$list")
+  t_cat=$(time_cmd "$cat_all")
+  t_win=$(time_cmd "$window")
+  echo
+  echo "== $n mails ($(du -sm "$dir" | cut -f1) MB), median of $runs runs"
+  printf '%-28s %8s s   peak %6s MB\n' "qibtool list" "$t_list" "$(( $(peak_kb "$list") / 1024 ))"
+  printf '%-28s %8s s\n' "cat of every file" "$t_cat"
+  printf '%-28s %8s s   peak %6s MB\n' "window start-up (process)" "$t_win" "$(( $(peak_kb "$window") / 1024 ))"
+  awk -v a="$t_list" -v b="$t_cat" -v c="$t_win" \
+    'BEGIN {printf "ratio list/cat %.2f   window/list %.2f\n", a/b, c/a}'
+  "$bin/window_startup_bench" "$dir" 2>/dev/null
+done

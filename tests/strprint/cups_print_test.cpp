@@ -1,0 +1,133 @@
+// Prints through a real CUPS queue: the CUPS-PDF queue "PDF" that
+// scripts/with-cups.sh sets up for `make test`. Skipped without it.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPrinterInfo>
+#include <QProcess>
+#include <QThread>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <unistd.h>
+
+#include "app_printer.h"
+#include "main_print_job.h"
+#include "sjis_unicode.h"
+#include "strings_printer.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Where CUPS-PDF puts its files: the folder with-cups.sh made, else the
+// configured one.
+std::string OutputFolder() {
+    if (const char* out = std::getenv("QIB_CUPS_PDF_OUT")) return out;
+    std::ifstream conf("/etc/cups/cups-pdf.conf");
+    std::string line;
+    while (std::getline(conf, line)) {
+        if (line.rfind("Out ", 0) != 0) continue;
+        std::string folder = line.substr(4);
+        const std::size_t home = folder.find("${HOME}");
+        if (home != std::string::npos) folder.replace(home, 7, std::getenv("HOME") ? std::getenv("HOME") : "");
+        return folder;
+    }
+    return {};
+}
+
+std::set<fs::path> PdfFiles(const std::string& folder) {
+    std::set<fs::path> files;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(folder, ec))
+        if (entry.path().extension() == ".pdf") files.insert(entry.path());
+    return files;
+}
+
+QString RunTool(const QString& program, const QStringList& args, int* exitCode = nullptr) {
+    QProcess p;
+    p.start(program, args);
+    p.waitForFinished(60000);
+    if (exitCode) *exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    return QString::fromLocal8Bit(p.readAllStandardOutput());
+}
+
+int PageCount(const fs::path& pdf) {
+    int rc = 0;
+    const QString info = RunTool("pdfinfo", {QString::fromStdString(pdf.string())}, &rc);
+    if (rc != 0) return -1;
+    for (const QString& line : info.split('\n'))
+        if (line.startsWith("Pages:")) return line.mid(6).trimmed().toInt();
+    return -1;
+}
+
+// Share of dark pixels in a band of the page, as a fraction of its pixels.
+double Ink(const QImage& page, double topMm, double bottomMm, double leftMm, double rightMm) {
+    const double perMm = page.width() / 210.0;
+    int dark = 0, all = 0;
+    for (int y = static_cast<int>(topMm * perMm); y < static_cast<int>(bottomMm * perMm); ++y)
+        for (int x = static_cast<int>(leftMm * perMm); x < static_cast<int>(rightMm * perMm); ++x, ++all)
+            if (qGray(page.pixel(x, y)) < 128) ++dark;
+    return all ? static_cast<double>(dark) / all : 0;
+}
+
+}  // namespace
+
+TEST(CupsPrint, MultiPageJobArrivesAsPdf) {
+    if (QPrinterInfo::printerInfo("PDF").isNull()) GTEST_SKIP() << "no CUPS queue named PDF";
+    const std::string out = OutputFolder();
+    if (out.empty() || !fs::is_directory(out)) GTEST_SKIP() << "no CUPS-PDF output folder";
+
+    toolkit::QtPrinterDevice& device = toolkit::AppQtPrinter();
+    ASSERT_TRUE(device.SelectPrinter("PDF"));
+    TStringsPrinter printer("StringsPrinter1");
+    ApplyMainPrinterDesign(printer);
+    ApplyDefaultPageSettings(printer);
+    printer.SetFileName("/mail");
+    printer.ShowProgressDialog = false;
+    toolkit::StringList lines;
+    for (int i = 1; i <= 150; ++i)
+        lines.Add("Line " + std::to_string(i) + toolkit::SjisFromUtf8(" 日本語の行です。") + std::string(i % 7 * 20, 'x'));
+
+    const std::set<fs::path> before = PdfFiles(out);
+    ASSERT_TRUE(printer.Print(lines));
+
+    fs::path arrived;
+    int pages = -1;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90);
+    while (std::chrono::steady_clock::now() < deadline) {
+        for (const fs::path& f : PdfFiles(out))
+            if (!before.count(f)) arrived = f;
+        if (!arrived.empty() && RunTool("lpstat", {"-o", "PDF"}).trimmed().isEmpty() && (pages = PageCount(arrived)) > 0)
+            break;
+        QThread::msleep(200);
+    }
+    ASSERT_FALSE(arrived.empty()) << "no PDF arrived in " << out;
+    TStringsPrinter layout;
+    layout.Assign(printer);
+    layout.ShowProgressDialog = false;
+    TMetaFileList expected;
+    ASSERT_TRUE(layout.CreatePages(lines, expected, "x"));
+    EXPECT_GT(expected.Count(), 1);
+    EXPECT_EQ(pages, expected.Count());
+
+    // The fonts of CUPS-PDF's files cannot be extracted: look at the first page.
+    const fs::path png = fs::temp_directory_path() / ("qib_cups_page_" + std::to_string(::getpid()));
+    int rc = 0;
+    RunTool("pdftoppm", {"-png", "-r", "50", "-f", "1", "-l", "1", "-singlefile", QString::fromStdString(arrived.string()),
+                     QString::fromStdString(png.string())},
+        &rc);
+    ASSERT_EQ(rc, 0);
+    QImage page(QString::fromStdString(png.string() + ".png"));
+    fs::remove(png.string() + ".png");
+    ASSERT_FALSE(page.isNull());
+    EXPECT_NEAR(page.height() * 210.0 / page.width(), 297.0, 2.0);      // A4
+    EXPECT_GT(Ink(page, 20, 25, 120, 200), 0.005);                      // the header, right-aligned
+    EXPECT_GT(Ink(page, 30, 270, 20, 60), 0.02);                         // rows from the left margin
+    EXPECT_EQ(Ink(page, 0, 297, 0, 18), 0.0);                            // nothing in the left margin
+    EXPECT_EQ(Ink(page, 0, 18, 0, 210), 0.0);                            // nor above the top margin
+    EXPECT_GT(Ink(page, 275, 282, 95, 115), 0.005);                      // the footer, centred
+    fs::remove(arrived);
+}
