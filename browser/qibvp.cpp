@@ -372,10 +372,7 @@ void TForm1::FormCreate() {
     }
 
     SetListWidth(ColumnWidths[5]);
-    LBoxHedder->SetSectionWidth(0, ColumnWidths[0]);
-    LBoxHedder->SetSectionWidth(1, ColumnWidths[3]);
-    LBoxHedder->SetSectionWidth(2, ColumnWidths[1]);
-    LBoxHedder->SetSectionWidth(3, ColumnWidths[2]);
+    SetSectionsToEstimates();
 
     SortByDate(MailTable);
     FillMailList(std::nullopt);
@@ -473,10 +470,7 @@ void TForm1::A_HedCopyExecute() {
 }
 
 void TForm1::A_HeaderExecute() {
-    LBoxHedder->SetSectionWidth(0, ColumnWidths[0]);
-    LBoxHedder->SetSectionWidth(1, ColumnWidths[3]);
-    LBoxHedder->SetSectionWidth(2, ColumnWidths[1]);
-    LBoxHedder->SetSectionWidth(3, ColumnWidths[2]);
+    SetSectionsToEstimates();
     int w = 4 * 4 + ColumnWidths[3];
     w += ColumnWidths[0];
     w += ColumnWidths[1];
@@ -484,6 +478,14 @@ void TForm1::A_HeaderExecute() {
     const int limit = PnlHyouji->contentsRect().width() - Spt1->width() - 15;
     if (limit < w) w = limit;
     SetListWidth(w);
+}
+
+// Subject, date, sender and address sections from the scan's estimates.
+void TForm1::SetSectionsToEstimates() {
+    LBoxHedder->SetSectionWidth(0, ColumnWidths[0]);
+    LBoxHedder->SetSectionWidth(1, ColumnWidths[3]);
+    LBoxHedder->SetSectionWidth(2, ColumnWidths[1]);
+    LBoxHedder->SetSectionWidth(3, ColumnWidths[2]);
 }
 
 void TForm1::A_MidExecute() {

@@ -108,6 +108,7 @@ private:
     void Resort(void (*sort)(TMailTable&));
     void SetMemoLines(const std::vector<std::string>& lines);
     void LayoutPanes();
+    void SetSectionsToEstimates();
     // Runs a command; an error is shown in the standard error box and the program goes on.
     template <typename F>
     void Guarded(F&& command);
