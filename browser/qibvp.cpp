@@ -395,12 +395,22 @@ void TForm1::showEvent(QShowEvent* event) {
 }
 
 void TForm1::FillMailList(std::optional<int32_t> keep) {
+    // A row's text never changes after the scan, so it is made once per mail.
+    if (rowTextByIndex_.size() != MailTable.size()) {
+        rowTextByIndex_.assign(MailTable.size(), {});
+        for (const THedderData& row : MailTable)
+            if (row.Index >= 0 && static_cast<std::size_t>(row.Index) < MailTable.size())
+                rowTextByIndex_[static_cast<std::size_t>(row.Index)] = MailListRowText(row);
+    }
     std::vector<std::string> rows;
     rows.reserve(MailTable.size());
     int current = -1;
     for (std::size_t i = 0; i < MailTable.size(); ++i) {
-        rows.push_back(MailListRowText(MailTable[i]));
-        if (keep && MailTable[i].Index == *keep) current = static_cast<int>(i);
+        const THedderData& row = MailTable[i];
+        rows.push_back(static_cast<std::size_t>(row.Index) < rowTextByIndex_.size()
+                           ? rowTextByIndex_[static_cast<std::size_t>(row.Index)]
+                           : MailListRowText(row));
+        if (keep && row.Index == *keep) current = static_cast<int>(i);
     }
     LBoxHedder->SetRows(std::move(rows));
     if (current >= 0) LBoxHedder->SetItemIndex(current);

@@ -122,6 +122,7 @@ private:
 
     QWidget* paneArea_;
     toolkit::HintTracker* hints_;
+    std::vector<std::string> rowTextByIndex_;  // list row text of each mail, by Index
     int listWidth_ = 518;
     bool shown_ = false;
 };

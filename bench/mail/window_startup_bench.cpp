@@ -41,6 +41,17 @@ int main(int argc, char** argv) {
                  {"subject", form.A_SortDaimoku},
                  {"address", form.A_SortAddress},
                  {"date", form.A_SortDay}};
+    {
+        const std::clock_t cpu = std::clock();
+        form.FillMailList(form.MailTable[0].Index);
+        std::printf("refill alone: %.1f ms CPU\n", CpuMs(cpu));
+        TMailTable copy = form.MailTable;
+        for (auto sort : {SortByName, SortBySubject, SortByAddress, SortByDate}) {
+            const std::clock_t c = std::clock();
+            sort(copy);
+            std::printf("sort alone: %.1f ms CPU\n", CpuMs(c));
+        }
+    }
     for (const auto& s : sorts) {
         const std::clock_t cpu = std::clock();
         s.action->trigger();
