@@ -47,7 +47,14 @@ void ForEachLineIn(std::istream& in, std::size_t chunkSize, OnLine&& onLine) {
         const std::string_view text(buffer.data(), kept + got);
         // A CR at the very end may be the first half of a CR LF.
         const std::size_t end = text.back() == '\r' ? text.size() - 1 : text.size();
-        const std::size_t lastBreak = text.substr(0, end).find_last_of("\r\n");
+        // The kept part holds no break but perhaps a final CR, so only the new
+        // bytes and that one need searching; a long line stays linear.
+        const std::size_t from = kept > 0 ? kept - 1 : 0;
+        std::size_t lastBreak = std::string_view::npos;
+        if (end > from) {
+            const std::size_t found = text.substr(from, end - from).find_last_of("\r\n");
+            if (found != std::string_view::npos) lastBreak = from + found;
+        }
         if (lastBreak == std::string_view::npos) {
             kept = text.size();
             continue;
