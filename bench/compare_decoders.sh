@@ -132,11 +132,12 @@ group() {
     local row
     row=$(awk -v g="$name" -v c="$label" -v t="${medians[$i]}" -v r="$ref" -v u="${cpus[$i]}" -v ru="$refCpu" \
       -v b="$(size_of "$input")" -v m="${rss[$i]}" -v k="${checks[$i]}" \
-      'BEGIN {printf "%-7s %-34s %8.3f %7.1f %7.2fx %7.3f %7.2fx %7.1f  %s", g, c, t, b / 1e6 / t, r / t, u, ru / u, m / 1024, k}')
+      'BEGIN {t = t > 0 ? t : 1e-3; u = u > 0 ? u : 1e-3  # /usr/bin/time counts in 10 ms steps
+        printf "%-7s %-34s %8.3f %7.1f %7.2fx %7.3f %7.2fx %7.1f  %s", g, c, t, b / 1e6 / t, r / t, u, ru / u, m / 1024, k}')
     table+=("$row")
   done
   local speedup
-  speedup=$(awk -v t="${medians[0]}" -v r="$ref" 'BEGIN {printf "%.2f", r / t}')
+  speedup=$(awk -v t="${medians[0]}" -v r="$ref" 'BEGIN {printf "%.2f", r / (t > 0 ? t : 1e-3)}')
   local target=2
   [ "$name" = base64 ] && target=1
   local verdict=missed

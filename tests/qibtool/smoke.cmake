@@ -9,3 +9,10 @@ execute_process(COMMAND ${QIBTOOL} decode bogus RESULT_VARIABLE rc ERROR_VARIABL
 if(NOT rc EQUAL 2 OR NOT err MATCHES "^usage: qibtool decode")
   message(FATAL_ERROR "bad mode: rc=${rc} err='${err}'")
 endif()
+# print runs qibtool-print beside qibtool.
+if(HAVE_PRINT)
+  execute_process(COMMAND ${QIBTOOL} print RESULT_VARIABLE rc ERROR_VARIABLE err OUTPUT_QUIET)
+  if(NOT rc EQUAL 2 OR NOT err MATCHES "usage: qibtool print")
+    message(FATAL_ERROR "print without files: rc=${rc} err='${err}'")
+  endif()
+endif()

@@ -1,22 +1,33 @@
 #include "sjis_unicode.h"
 
+#include <array>
+
 #include "cp932_decode_table.h"
 #include "uni2sj.h"
 
 namespace toolkit {
 namespace {
 
-inline int LeadIndex(unsigned char b) {
-    if (b >= 0x81 && b <= 0x9F) return b - 0x81;
-    if (b >= 0xE0 && b <= 0xFC) return b - 0xE0 + 31;
-    return -1;
+// Row and column of a byte pair in the double-byte table, 0xFF where the byte
+// cannot lead or trail. Tables, because level-1 and level-2 kanji mix freely
+// and a range test per byte would be a coin toss for the branch predictor.
+constexpr unsigned char kNone = 0xFF;
+
+constexpr std::array<unsigned char, 256> MakeLeadIndex() {
+    std::array<unsigned char, 256> v{};
+    for (int b = 0; b < 256; ++b)
+        v[b] = b >= 0x81 && b <= 0x9F ? b - 0x81 : b >= 0xE0 && b <= 0xFC ? b - 0xE0 + 31 : kNone;
+    return v;
 }
 
-inline int TrailIndex(unsigned char b) {
-    if (b >= 0x40 && b <= 0x7E) return b - 0x40;
-    if (b >= 0x80 && b <= 0xFC) return b - 0x41;
-    return -1;
+constexpr std::array<unsigned char, 256> MakeTrailIndex() {
+    std::array<unsigned char, 256> v{};
+    for (int b = 0; b < 256; ++b)
+        v[b] = b >= 0x40 && b <= 0x7E ? b - 0x40 : b >= 0x80 && b <= 0xFC ? b - 0x41 : kNone;
+    return v;
 }
+
+constexpr std::array<unsigned char, 256> kLeadIndex = MakeLeadIndex(), kTrailIndex = MakeTrailIndex();
 
 // Writes a code point of the BMP as UTF-8; returns the new end.
 inline char* WriteUtf8(char32_t c, char* o) {
@@ -36,15 +47,15 @@ inline char* WriteUtf8(char32_t c, char* o) {
 inline char32_t DecodeAt(std::string_view text, std::size_t& pos) {
     const auto b = static_cast<unsigned char>(text[pos++]);
     if (b < 0x80) return b;
-    const int lead = LeadIndex(b);
-    if (lead < 0) {
+    const unsigned lead = kLeadIndex[b];
+    if (lead == kNone) {
         const uint16_t single = kCp932SingleHigh[b - 0x80];
         return single ? single : kReplacementChar;
     }
     if (pos >= text.size()) return kReplacementChar;
-    const int trail = TrailIndex(static_cast<unsigned char>(text[pos]));
+    const unsigned trail = kTrailIndex[static_cast<unsigned char>(text[pos])];
     // A byte that cannot trail starts the next character.
-    if (trail < 0) return kReplacementChar;
+    if (trail == kNone) return kReplacementChar;
     ++pos;
     const uint16_t c = kCp932DoubleByte[lead * 188 + trail];
     return c ? c : kReplacementChar;

@@ -31,6 +31,14 @@ const Command& DecodeCommand();
 const Command& ShowCommand();
 const Command& ListCommand();
 // Built only with Qt (qibtool_print); main() registers it.
+// Printing needs Qt, so it runs in a program of its own, qibtool-print, which
+// qibtool starts for the print command.
+inline constexpr const char* kPrintUsage =
+    "FILE... (--pdf OUT | --printer NAME) [--columns N] [--line-numbers] [--font NAME] [--size PT]";
+inline constexpr const char* kPrintSummary =
+    "print mails (.qib) and text files as the viewer prints them, to a PDF file or a printer queue";
 const Command& PrintCommand();
+// Hands the print command to qibtool-print beside this program.
+const Command& PrintDelegateCommand(const char* argv0);
 
 }  // namespace qibtool

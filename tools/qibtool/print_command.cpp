@@ -132,9 +132,7 @@ int RunPrint(const std::vector<std::string>& args, Streams& io) {
 }  // namespace
 
 const Command& PrintCommand() {
-    static const Command command{
-        "print", "FILE... (--pdf OUT | --printer NAME) [--columns N] [--line-numbers] [--font NAME] [--size PT]",
-        "print mails (.qib) and text files as the viewer prints them, to a PDF file or a printer queue", RunPrint};
+    static const Command command{"print", kPrintUsage, kPrintSummary, RunPrint};
     return command;
 }
 

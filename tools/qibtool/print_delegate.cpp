@@ -1,0 +1,61 @@
+// qibtool print: runs qibtool-print, the Qt part, from qibtool's own folder,
+// so that decode, show and list start without loading Qt.
+#include <filesystem>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "command.h"
+
+#ifdef _WIN32
+#include <process.h>
+#else
+#include <unistd.h>
+#endif
+
+namespace qibtool {
+namespace {
+
+std::string& ProgramPath() {
+    static std::string path;
+    return path;
+}
+
+std::filesystem::path PrinterProgram() {
+    std::error_code ec;
+    std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec) self = std::filesystem::absolute(ProgramPath(), ec);
+#ifdef _WIN32
+    return self.parent_path() / "qibtool-print.exe";
+#else
+    return self.parent_path() / "qibtool-print";
+#endif
+}
+
+int RunDelegate(const std::vector<std::string>& args, Streams& io) {
+    const std::string program = PrinterProgram().string();
+    std::vector<std::string> argvStrings{program, "print"};
+    argvStrings.insert(argvStrings.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& a : argvStrings) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    io.out.flush();
+#ifdef _WIN32
+    const int rc = static_cast<int>(_spawnv(_P_WAIT, program.c_str(), argv.data()));
+    if (rc >= 0) return rc;
+#else
+    execv(program.c_str(), argv.data());
+#endif
+    io.err << "qibtool: printing needs " << program << ", which could not be started\n";
+    return kExitFailure;
+}
+
+}  // namespace
+
+const Command& PrintDelegateCommand(const char* argv0) {
+    ProgramPath() = argv0 ? argv0 : "";
+    static const Command command{"print", kPrintUsage, kPrintSummary, RunDelegate};
+    return command;
+}
+
+}  // namespace qibtool
