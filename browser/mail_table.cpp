@@ -9,15 +9,25 @@ namespace {
 
 // The sorts order small keys (a copy of the date, or the first eight bytes of
 // the text with the whole text packed in one buffer) and then move each row
-// once: comparing rows in place would chase every row's heap text and move
-// whole rows at each merge step, several times slower on large tables.
+// once, in place along the permutation's cycles: comparing rows in place would
+// chase every row's heap text, and a second table costs a page fault per page.
 
 template <typename Key>
 void ApplyOrder(TMailTable& table, const std::vector<Key>& keys) {
-    TMailTable sorted;
-    sorted.reserve(table.size());
-    for (const Key& k : keys) sorted.push_back(std::move(table[k.row]));
-    table.swap(sorted);
+    std::vector<bool> placed(table.size());
+    for (std::size_t start = 0; start < table.size(); ++start) {
+        if (placed[start]) continue;
+        THedderData held = std::move(table[start]);
+        std::size_t i = start;
+        for (;;) {
+            placed[i] = true;
+            const std::size_t from = keys[i].row;
+            if (from == start) break;
+            table[i] = std::move(table[from]);
+            i = from;
+        }
+        table[i] = std::move(held);
+    }
 }
 
 struct TextKey {
