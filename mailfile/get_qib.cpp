@@ -1,5 +1,6 @@
 #include "get_qib.h"
 
+#include "ascii_case.h"
 #include "mail_date.h"
 #include "mail_decoding.h"
 
@@ -9,26 +10,14 @@ namespace {
 // and Scanning to BlankSeen, and BlankSeen to the cut.
 enum State : int { BoundarySeen = -1, Scanning = 0, BlankSeen = 1 };
 
-// Compares the start of line with a lower-case key, ASCII capitals of the line lowered.
+// Header keys are matched at the start of a line, ASCII letter case ignored.
 bool StartsWithKey(const std::string& line, std::string_view key) {
-    if (line.size() < key.size()) return false;
-    for (std::size_t i = 0; i < key.size(); ++i) {
-        char c = line[i];
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-        if (c != key[i]) return false;
-    }
-    return true;
+    return toolkit::StartsWithIgnoringAsciiCase(line, key);
 }
 
 bool StartsWith(const std::string& line, std::string_view prefix) { return line.compare(0, prefix.size(), prefix) == 0; }
 
 bool Contains(const std::string& line, std::string_view part) { return line.find(part) != std::string::npos; }
-
-std::string LowerAscii(std::string s) {
-    for (char& c : s)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return s;
-}
 
 constexpr std::string_view kBoundaryStart = "------=_NextPart";
 
@@ -90,7 +79,7 @@ void TGetQib::ExtractMessage() {
         } else if (StartsWithKey(line, "subject")) {
             Subject = DecodeHeaderText(line.size() > 8 ? std::string_view(line).substr(8) : std::string_view());
         } else if (StartsWithKey(line, "content-transfer-encoding:")) {
-            const std::string lowered = LowerAscii(line);
+            const std::string lowered = toolkit::AsciiLowered(line);
             if (Contains(lowered, "quoted-printable"))
                 encodingLetter = 'Q';
             else if (Contains(lowered, "base64"))

@@ -3,6 +3,7 @@
 #include <climits>
 #include <utility>
 
+#include "ascii_case.h"
 #include "clock.h"
 #include "date_time.h"
 
@@ -14,22 +15,6 @@ std::string_view Trim(std::string_view text) {
     while (!text.empty() && static_cast<unsigned char>(text.front()) <= 0x20) text.remove_prefix(1);
     while (!text.empty() && static_cast<unsigned char>(text.back()) <= 0x20) text.remove_suffix(1);
     return text;
-}
-
-std::string LowerAscii(std::string text) {
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return text;
-}
-
-bool IsJstFolded(std::string_view zone) {
-    if (zone.size() != 3) return false;
-    for (std::size_t i = 0; i < 3; ++i) {
-        char c = zone[i];
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-        if (c != "JST"[i]) return false;
-    }
-    return true;
 }
 
 // Splits an optional sign off; false unless the rest is one or more digits.
@@ -97,7 +82,7 @@ int ExpandYear(int twoDigitYear) {
 }
 
 double ZoneToUtc(std::string_view zone, double dateTime) {
-    if (IsJstFolded(zone)) return dateTime - 0.375;
+    if (toolkit::EqualsIgnoringAsciiCase(zone, "JST")) return dateTime - 0.375;
     zone = Trim(zone);
     const int sign = !zone.empty() && zone.front() == '-' ? 1 : -1;
     if (!zone.empty()) zone.remove_prefix(1);
@@ -121,7 +106,7 @@ double ParseMailDate(std::string_view value) {
     unsigned day = ReadField(SplitToken(text, ' '));
     if (day < 1 || day > 31) day = 1;
 
-    const std::string monthName = LowerAscii(SplitToken(text, ' '));
+    const std::string monthName = toolkit::AsciiLowered(SplitToken(text, ' '));
     const std::size_t found = monthName.empty() ? std::string_view::npos : kMonthNames.find(monthName);
     const int position = found == std::string_view::npos ? 0 : static_cast<int>(found) + 1;
     int month = (position - 1) / 4 + 1;  // a name not in the list is January

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "ascii_case.h"
 #include "errors.h"
 
 namespace toolkit {
@@ -14,17 +15,6 @@ namespace {
 struct FileCloser {
     void operator()(std::FILE* f) const { std::fclose(f); }
 };
-
-bool EndsWithIgnoringCase(std::string_view name, std::string_view ext) {
-    if (name.size() < ext.size()) return false;
-    for (std::size_t i = 0; i < ext.size(); ++i) {
-        char a = name[name.size() - ext.size() + i], b = ext[i];
-        if (a >= 'A' && a <= 'Z') a = static_cast<char>(a - 'A' + 'a');
-        if (b >= 'A' && b <= 'Z') b = static_cast<char>(b - 'A' + 'a');
-        if (a != b) return false;
-    }
-    return true;
-}
 
 }  // namespace
 
@@ -64,7 +54,7 @@ std::vector<std::string> ListFolderByExtension(const std::string& folder, std::s
     for (const std::filesystem::directory_iterator end; it != end; it.increment(ec)) {
         if (ec) throw FileOpenError(folder, ec.message());
         std::string name = it->path().filename().string();
-        if (EndsWithIgnoringCase(name, extension)) names.push_back(std::move(name));
+        if (EndsWithIgnoringAsciiCase(name, extension)) names.push_back(std::move(name));
     }
     return names;
 }

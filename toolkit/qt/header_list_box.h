@@ -9,7 +9,6 @@
 #include <vector>
 
 class QTreeView;
-class QItemSelection;
 
 namespace toolkit {
 
