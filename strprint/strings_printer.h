@@ -131,6 +131,9 @@ public:
     // Lays the lines out and prints the pages in range on the application's
     // printer; false when page creation was cancelled.
     virtual bool Print(const toolkit::StringList& lines);
+    // Lays the lines out and shows every page in the modal preview window;
+    // false when page creation was cancelled (no window then).
+    virtual bool Preview(const toolkit::StringList& lines);
 
     double ScreenPrinterRatio();
     int32_t MmToPrinterPixels(double millimetres);

@@ -23,6 +23,12 @@ private:
     std::string fileName_;
 };
 
+// The silent abort: the event loop swallows it without a message.
+class Abort : public Error {
+public:
+    Abort() : Error("Operation aborted") {}
+};
+
 class ReadError : public Error {
 public:
     using Error::Error;

@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "errors.h"
 #include "font_substitution.h"
 #include "message_box.h"
 
@@ -12,6 +13,7 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv) { In
 bool Application::notify(QObject* receiver, QEvent* event) {
     try {
         return QApplication::notify(receiver, event);
+    } catch (const Abort&) {
     } catch (const std::exception& e) {
         ShowErrorBox(activeWindow(), e);
     } catch (...) {

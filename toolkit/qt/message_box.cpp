@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QMessageBox>
 
+#include "errors.h"
 #include "qt_text.h"
 
 namespace toolkit {
@@ -24,6 +25,7 @@ void ShowMessageBox(QWidget* parent, const std::string& caption, const std::stri
 }
 
 void ShowErrorBox(QWidget* parent, const std::exception& error) {
+    if (dynamic_cast<const Abort*>(&error)) return;  // the silent abort shows nothing
     // Error messages carry file names in the system's own encoding.
     const QString message = QString::fromLocal8Bit(error.what());
     if (Hook()) {
