@@ -5,6 +5,7 @@
 #include <QClipboard>
 #include <QEvent>
 #include <QFrame>
+#include <QHeaderView>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
@@ -21,16 +22,20 @@
 #include <new>
 
 #include "errors.h"
+#include "get_qib.h"
 #include "header_list_box.h"
 #include "hint_text.h"
 #include "hint_tracker.h"
 #include "mail_body.h"
+#include "main_print_job.h"
 #include "message_box.h"
 #include "messages.h"
 #include "qt_text.h"
 #include "sjis_unicode.h"
+#include "print_settings_dialog.h"
 #include "splitter_bar.h"
 #include "string_list.h"
+#include "strings_printer.h"
 #include "text_file.h"
 #include "uni2sj.h"
 
@@ -95,9 +100,13 @@ const QColor kButtonFace = QColor(240, 240, 240);
 
 }  // namespace
 
-TForm1::TForm1(const std::string& programDir, QWidget* parent) : QWidget(parent) {
+TForm1::TForm1(const std::string& programDir, QWidget* parent)
+    : QWidget(parent),
+      StringsPrinter1(std::make_unique<TStringsPrinter>("StringsPrinter1")),
+      ExecuteStringsPrint(&TFormStringsPrint::ExecuteStringsPrint) {
     ProgramDir = toolkit::WithTrailingSeparator(programDir);
     setObjectName(QStringLiteral("Form1"));
+    ApplyMainPrinterDesign(*StringsPrinter1);
     BuildControls();
     BuildActions();
     BuildMenus();
@@ -149,7 +158,7 @@ void TForm1::BuildControls() {
     Spt1 = new toolkit::SplitterBar(paneArea_);
     Spt1->setObjectName(QStringLiteral("Spt1"));
     Spt1->setFixedWidth(4);
-    connect(Spt1, &toolkit::SplitterBar::dragged, this, [this](int dx) { SetListWidth(listWidth_ + dx); });
+    connect(Spt1, &toolkit::SplitterBar::dragged, this, [this](int dx) { DragSplitter(dx); });
 
     MmoHonbun = new QPlainTextEdit(paneArea_);
     MmoHonbun->setObjectName(QStringLiteral("MmoHonbun"));
@@ -282,6 +291,8 @@ void TForm1::BuildActions() {
     bind(A_Mid, &TForm1::A_MidExecute);
     bind(A_Honbun, &TForm1::A_HonbunExecute);
     bind(A_About, &TForm1::A_AboutExecute);
+    bind(A_PrnOut, &TForm1::A_PrnOutExecute);
+    bind(A_ReadmePrn, &TForm1::A_ReadmePrnExecute);
 
     // Buttons bound to commands take their caption and hint.
     for (auto [button, action] : {std::pair{Btn1, A_Header}, {Btn2, A_Mid}, {Btn3, A_Honbun}, {BitBtn2, A_PrnOut}}) {
@@ -317,9 +328,13 @@ void TForm1::BuildMenus() {
     hints_->TrackMenu(PopupMenu1);
     hints_->TrackMenu(PopupMenu2);
 
-    LBoxHedder->view()->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(LBoxHedder->view(), &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& pos) { PopupMenu1->popup(LBoxHedder->view()->viewport()->mapToGlobal(pos)); });
+    // The whole list box, header included, carries PopupMenu1.
+    for (QWidget* part : {static_cast<QWidget*>(LBoxHedder->view()), static_cast<QWidget*>(LBoxHedder->view()->header())}) {
+        part->setContextMenuPolicy(Qt::CustomContextMenu);
+        QWidget* origin = part == LBoxHedder->view() ? LBoxHedder->view()->viewport() : part;
+        connect(part, &QWidget::customContextMenuRequested, this,
+                [this, origin](const QPoint& pos) { PopupMenu1->popup(origin->mapToGlobal(pos)); });
+    }
     MmoHonbun->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(MmoHonbun, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& pos) { PopupMenu2->popup(MmoHonbun->mapToGlobal(pos)); });
@@ -338,6 +353,8 @@ void TForm1::FormCreate() {
     IniPath = ProgramDir + "print.ini";
     ReadmePath = ProgramDir + "qibv.txt";
     ReadmeExists = toolkit::FileExists(ReadmePath);
+    // Printouts show the folder in Shift_JIS; paths here are the system's UTF-8.
+    StringsPrinter1->SetFileName(uni2sj::Utf8ToSjis(ProgramDir.substr(0, ProgramDir.size() - 1)));
 
     connect(hints_, &toolkit::HintTracker::hintChanged, this, [this] { ShowHelpHint(); });
 
@@ -383,6 +400,7 @@ void TForm1::FormCreate() {
 }
 
 void TForm1::FormShow() {
+    Guarded([this] { LoadPrintSettings(); });
     if (CloseOnShow) close();
 }
 
@@ -516,9 +534,47 @@ void TForm1::A_AboutExecute() {
     if (!TimReadme->isActive()) TimReadme->start();
 }
 
+void TForm1::A_PrnOutExecute() {
+    TGetQib reader;
+    reader.HeaderOnly = false;
+    toolkit::StringList job;
+    bool anySelected = false;
+    for (int r = 0; r < LBoxHedder->Count() && r < static_cast<int>(MailTable.size()); ++r) {
+        if (!LBoxHedder->Selected(r)) continue;
+        AddMailPrintLines(MailTable, r, reader, job);
+        anySelected = true;
+    }
+    if (!anySelected && LBoxHedder->Count() > 0 && !MailTable.empty()) AddMailPrintLines(MailTable, 0, reader, job);
+    RunPrintDialog(job);
+}
+
+void TForm1::A_ReadmePrnExecute() {
+    if (!ReadmeExists) return;
+    toolkit::StringList job;
+    job.LoadFromFile(ReadmePath);
+    RunPrintDialog(job);
+}
+
+void TForm1::RunPrintDialog(const toolkit::StringList& job) {
+    if (!toolkit::FileExists(IniPath)) ApplyDefaultPageSettings(*StringsPrinter1);
+    if (ExecuteStringsPrint(StringsPrinter1.get(), &job)) SavePrintSettings();
+}
+
+// The settings file comes with its own work; until then the printer keeps
+// its design-time settings and nothing is written.
+void TForm1::LoadPrintSettings() {}
+void TForm1::SavePrintSettings() {}
+
 void TForm1::SetListWidth(int width) {
     listWidth_ = std::max(0, width);
     LayoutPanes();
+}
+
+void TForm1::DragSplitter(int dx) {
+    // Both panes stay visible and the bar stays inside the window.
+    const int most = paneArea_->width() - Spt1->width() - kMinPaneWidth;
+    const int width = std::min(listWidth_ + dx, most);
+    SetListWidth(std::max(width, std::min(kMinPaneWidth, listWidth_)));
 }
 
 void TForm1::LayoutPanes() {

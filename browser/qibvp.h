@@ -3,6 +3,8 @@
 
 #include <QWidget>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,9 +19,11 @@ class QMenu;
 class QPlainTextEdit;
 class QPushButton;
 class QTimer;
+class TStringsPrinter;
 
 namespace toolkit {
 class HeaderListBox;
+class StringList;
 class HintTracker;
 class SplitterBar;
 }  // namespace toolkit
@@ -78,6 +82,9 @@ public:
     QMenu* PopupMenu1;
     QMenu* PopupMenu2;
     QTimer* TimReadme;
+    std::unique_ptr<TStringsPrinter> StringsPrinter1;
+    // The print settings dialog; tests put their own in its place.
+    std::function<bool(TStringsPrinter*, const toolkit::StringList*)> ExecuteStringsPrint;
 
     void FormCreate();
     void FormShow();
@@ -89,10 +96,15 @@ public:
     void LBoxHedderSelect();
     void LBoxHedderHeaderSectionClick(int section);
     void TimReadmeTimer();
+    void A_PrnOutExecute();
+    void A_ReadmePrnExecute();
 
     // Width of the list pane; the body takes what it leaves.
     int ListWidth() const { return listWidth_; }
     void SetListWidth(int width);
+    // A drag of the splitter by dx pixels.
+    void DragSplitter(int dx);
+    static constexpr int kMinPaneWidth = 8;
     toolkit::HintTracker* Hints() const { return hints_; }
 
 protected:
@@ -119,6 +131,10 @@ private:
     void A_MidExecute();
     void A_HonbunExecute();
     void A_AboutExecute();
+    // Hands the job to the settings dialog and keeps the settings on OK.
+    void RunPrintDialog(const toolkit::StringList& job);
+    void LoadPrintSettings();
+    void SavePrintSettings();
 
     QWidget* paneArea_;
     toolkit::HintTracker* hints_;

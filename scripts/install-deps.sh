@@ -3,7 +3,7 @@
 # usage: install-deps.sh run|test|bench|fuzz
 set -euo pipefail
 
-base=(cmake ninja-build g++ make pkg-config qt6-base-dev libgl-dev fonts-ipafont-gothic fonts-ipafont-mincho)
+base=(cmake ninja-build g++ make pkg-config qt6-base-dev qt6-translations-l10n libgl-dev fonts-ipafont-gothic fonts-ipafont-mincho)
 case "${1:-run}" in
   run)   pkgs=("${base[@]}") ;;
   test)  pkgs=("${base[@]}" libgtest-dev libgmock-dev cups printer-driver-cups-pdf poppler-utils) ;;

@@ -11,11 +11,11 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// A file that cannot be opened; the message names the file.
+// A file that cannot be opened; the message (UTF-8, like the file names) names the file.
 class FileOpenError : public Error {
 public:
     explicit FileOpenError(const std::string& fileName, const std::string& reason = {})
-        : Error("Cannot open file \"" + fileName + "\"" + (reason.empty() ? "" : ". " + reason)),
+        : Error("ファイル \"" + fileName + "\" を開けません。" + (reason.empty() ? "" : " (" + reason + ")")),
           fileName_(fileName) {}
     const std::string& fileName() const { return fileName_; }
 

@@ -87,6 +87,13 @@ public:
     std::function<void()> onUserChange;
 
 protected:
+    // Qt makes the first row current when the view gains focus without one;
+    // no row becomes current but by the user or the program.
+    void focusInEvent(QFocusEvent* event) override {
+        const bool hadCurrent = currentIndex().isValid();
+        QTreeView::focusInEvent(event);
+        if (!hadCurrent && currentIndex().isValid()) selectionModel()->clearCurrentIndex();
+    }
     void mouseDoubleClickEvent(QMouseEvent* event) override {
         QTreeView::mouseDoubleClickEvent(event);
         if (onDoubleClick) onDoubleClick();

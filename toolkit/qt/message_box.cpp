@@ -1,7 +1,9 @@
 #include "message_box.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QMessageBox>
+#include <QScreen>
 
 #include "errors.h"
 #include "qt_text.h"
@@ -14,14 +16,39 @@ MessageBoxHook& Hook() {
 }
 }  // namespace
 
+namespace {
+
+// One line break for each of CR LF, LF CR, LF and CR, as the platform's box shows them.
+QString BoxText(QString text) {
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(QStringLiteral("\n\r"), QStringLiteral("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return text;
+}
+
+void ExecCentred(QMessageBox& box, QWidget* parent) {
+    // Over a visible parent Qt centres the box itself; else on the screen.
+    if (!parent || !parent->isVisible()) {
+        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+            box.adjustSize();
+            box.move(screen->availableGeometry().center() - box.rect().center());
+        }
+    }
+    box.exec();
+}
+
+}  // namespace
+
+QString ApplicationTitle() { return QCoreApplication::applicationName(); }
+
 void ShowMessageBox(QWidget* parent, const std::string& caption, const std::string& text, MessageKind kind) {
     if (Hook()) {
         Hook()(kind, caption, text);
         return;
     }
     QMessageBox box(kind == MessageKind::Error ? QMessageBox::Critical : QMessageBox::Information,
-                    SjisToQString(caption), SjisToQString(text), QMessageBox::Ok, parent);
-    box.exec();
+                    SjisToQString(caption), BoxText(SjisToQString(text)), QMessageBox::Ok, parent);
+    ExecCentred(box, parent);
 }
 
 void ShowErrorBox(QWidget* parent, const std::exception& error) {
@@ -29,10 +56,11 @@ void ShowErrorBox(QWidget* parent, const std::exception& error) {
     // Error messages carry file names in the system's own encoding.
     const QString message = QString::fromLocal8Bit(error.what());
     if (Hook()) {
-        Hook()(MessageKind::Error, QStringToSjis(QApplication::applicationDisplayName()), QStringToSjis(message));
+        Hook()(MessageKind::Error, QStringToSjis(ApplicationTitle()), QStringToSjis(message));
         return;
     }
-    QMessageBox::critical(parent, QApplication::applicationDisplayName(), message);
+    QMessageBox box(QMessageBox::Critical, ApplicationTitle(), message, QMessageBox::Ok, parent);
+    ExecCentred(box, parent);
 }
 
 ScopedMessageBoxHook::ScopedMessageBoxHook(MessageBoxHook hook) : previous_(std::move(Hook())) {

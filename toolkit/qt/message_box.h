@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+class QString;
 class QWidget;
 
 namespace toolkit {
@@ -20,6 +21,9 @@ void ShowMessageBox(QWidget* parent, const std::string& caption, const std::stri
 // The standard error box for an error that reached the event loop; the message
 // (in the system's encoding) names the file where there is one.
 void ShowErrorBox(QWidget* parent, const std::exception& error);
+
+// The application's title, which captions the error box and the help box.
+QString ApplicationTitle();
 
 // Replaces the boxes while it lives.
 class ScopedMessageBoxHook {

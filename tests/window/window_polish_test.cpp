@@ -1,0 +1,80 @@
+#include <gtest/gtest.h>
+
+#include <QHeaderView>
+#include <QMenu>
+#include <QMessageBox>
+#include <QScreen>
+#include <QTimer>
+
+#include "splitter_bar.h"
+#include "sjis_unicode.h"
+#include "translations.h"
+#include "window_test_support.h"
+
+using namespace window_test;
+
+TEST(WindowPolish, FocusFromWindowActivationMakesNoRowCurrent) {
+    TempFolder folder("polish_focus");
+    WriteFolder(folder);
+    MessageLog log;
+    TForm1 form(folder.dir());
+    form.show();
+    QApplication::processEvents();
+    QFocusEvent activation(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
+    QApplication::sendEvent(form.LBoxHedder->view(), &activation);
+    EXPECT_EQ(form.LBoxHedder->ItemIndex(), -1);
+    form.A_SortName->trigger();
+    EXPECT_EQ(form.LBoxHedder->ItemIndex(), -1);
+    EXPECT_EQ(Memo(form), "");
+}
+
+TEST(WindowPolish, TheHeaderOpensTheListMenu) {
+    TempFolder folder("polish_menu");
+    WriteFolder(folder);
+    MessageLog log;
+    TForm1 form(folder.dir());
+    form.show();
+    QHeaderView* header = form.LBoxHedder->view()->header();
+    ASSERT_EQ(header->contextMenuPolicy(), Qt::CustomContextMenu);
+    emit header->customContextMenuRequested(QPoint(5, 5));
+    EXPECT_TRUE(form.PopupMenu1->isVisible());
+    form.PopupMenu1->close();
+}
+
+TEST(WindowPolish, TheSplitterKeepsBothPanesInTheWindow) {
+    TempFolder folder("polish_splitter");
+    WriteFolder(folder);
+    MessageLog log;
+    TForm1 form(folder.dir());
+    form.show();
+    QApplication::processEvents();
+    form.DragSplitter(-5000);
+    EXPECT_EQ(form.ListWidth(), TForm1::kMinPaneWidth);
+    form.DragSplitter(+5000);
+    const QWidget* area = form.LBoxHedder->parentWidget();
+    EXPECT_EQ(form.Spt1->geometry().right() + 1, area->width() - TForm1::kMinPaneWidth);
+    EXPECT_EQ(form.MmoHonbun->width(), TForm1::kMinPaneWidth);
+}
+
+TEST(WindowPolish, MessageBoxesShowTheirCaptionAndLinesExactlyCentredOnTheScreen) {
+    QString title, text;
+    QPoint centre;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        title = box->windowTitle();
+        text = box->text();
+        centre = box->geometry().center();
+        box->accept();
+    });
+    toolkit::ShowMessageBox(nullptr, toolkit::SjisFromUtf8("確認"), toolkit::SjisFromUtf8("一行目\n\r二行目"));
+    EXPECT_EQ(title, QString::fromUtf8("確認"));
+    EXPECT_EQ(text, QString::fromUtf8("一行目\n二行目"));
+    const QPoint screenCentre = QGuiApplication::primaryScreen()->availableGeometry().center();
+    EXPECT_LE((centre - screenCentre).manhattanLength(), 4);
+}
+
+TEST(WindowPolish, QtsOwnTextsAreJapanese) {
+    ASSERT_TRUE(toolkit::InstallJapaneseTranslations(*QCoreApplication::instance()));
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QString::fromUtf8("キャンセル"));
+}
