@@ -4,64 +4,19 @@
 
 #include <QImage>
 #include <QPrinterInfo>
-#include <QProcess>
-#include <QThread>
-#include <chrono>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <set>
 #include <unistd.h>
 
 #include "app_printer.h"
+#include "cups_queue.h"
 #include "main_print_job.h"
 #include "sjis_unicode.h"
 #include "strings_printer.h"
 
 namespace fs = std::filesystem;
+using namespace cups_queue;
 
 namespace {
-
-// Where CUPS-PDF puts its files: the folder with-cups.sh made, else the
-// configured one.
-std::string OutputFolder() {
-    if (const char* out = std::getenv("QIB_CUPS_PDF_OUT")) return out;
-    std::ifstream conf("/etc/cups/cups-pdf.conf");
-    std::string line;
-    while (std::getline(conf, line)) {
-        if (line.rfind("Out ", 0) != 0) continue;
-        std::string folder = line.substr(4);
-        const std::size_t home = folder.find("${HOME}");
-        if (home != std::string::npos) folder.replace(home, 7, std::getenv("HOME") ? std::getenv("HOME") : "");
-        return folder;
-    }
-    return {};
-}
-
-std::set<fs::path> PdfFiles(const std::string& folder) {
-    std::set<fs::path> files;
-    std::error_code ec;
-    for (const auto& entry : fs::directory_iterator(folder, ec))
-        if (entry.path().extension() == ".pdf") files.insert(entry.path());
-    return files;
-}
-
-QString RunTool(const QString& program, const QStringList& args, int* exitCode = nullptr) {
-    QProcess p;
-    p.start(program, args);
-    p.waitForFinished(60000);
-    if (exitCode) *exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    return QString::fromLocal8Bit(p.readAllStandardOutput());
-}
-
-int PageCount(const fs::path& pdf) {
-    int rc = 0;
-    const QString info = RunTool("pdfinfo", {QString::fromStdString(pdf.string())}, &rc);
-    if (rc != 0) return -1;
-    for (const QString& line : info.split('\n'))
-        if (line.startsWith("Pages:")) return line.mid(6).trimmed().toInt();
-    return -1;
-}
 
 // Share of dark pixels in a band of the page, as a fraction of its pixels.
 double Ink(const QImage& page, double topMm, double bottomMm, double leftMm, double rightMm) {
@@ -91,19 +46,12 @@ TEST(CupsPrint, MultiPageJobArrivesAsPdf) {
     for (int i = 1; i <= 150; ++i)
         lines.Add("Line " + std::to_string(i) + toolkit::SjisFromUtf8(" 日本語の行です。") + std::string(i % 7 * 20, 'x'));
 
+    QueueLock lock;
     const std::set<fs::path> before = PdfFiles(out);
     ASSERT_TRUE(printer.Print(lines));
 
-    fs::path arrived;
     int pages = -1;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90);
-    while (std::chrono::steady_clock::now() < deadline) {
-        for (const fs::path& f : PdfFiles(out))
-            if (!before.count(f)) arrived = f;
-        if (!arrived.empty() && RunTool("lpstat", {"-o", "PDF"}).trimmed().isEmpty() && (pages = PageCount(arrived)) > 0)
-            break;
-        QThread::msleep(200);
-    }
+    const fs::path arrived = WaitForNewPdf(out, before, pages);
     ASSERT_FALSE(arrived.empty()) << "no PDF arrived in " << out;
     TStringsPrinter layout;
     layout.Assign(printer);

@@ -1,0 +1,37 @@
+#include "printer_setup.h"
+
+#include <QAbstractPrintDialog>
+#include <QCoreApplication>
+#include <QDialogButtonBox>
+#include <QPrintDialog>
+#include <QPushButton>
+
+#include "app_printer.h"
+
+namespace toolkit {
+namespace {
+std::function<bool()>& Hook() {
+    static std::function<bool()> hook;
+    return hook;
+}
+}  // namespace
+
+bool PrinterSetupDialog::Execute(QWidget* parent) {
+    if (Hook()) return Hook()();
+    // Only the choices a setup offers: no page range, copies or selection.
+    QPrintDialog dialog(&AppQtPrinter().Printer(), parent);
+    dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize);
+    // Confirming a setup prints nothing, so its button must not say so.
+    if (auto* buttons = dialog.findChild<QDialogButtonBox*>())
+        if (QPushButton* ok = buttons->button(QDialogButtonBox::Ok))
+            ok->setText(QCoreApplication::translate("QPlatformTheme", "OK"));
+    return dialog.exec() == QDialog::Accepted;
+}
+
+ScopedPrinterSetupHook::ScopedPrinterSetupHook(std::function<bool()> hook) : previous_(std::move(Hook())) {
+    Hook() = std::move(hook);
+}
+
+ScopedPrinterSetupHook::~ScopedPrinterSetupHook() { Hook() = std::move(previous_); }
+
+}  // namespace toolkit
