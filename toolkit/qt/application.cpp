@@ -2,13 +2,17 @@
 
 #include <exception>
 
+#include "cursors.h"
 #include "errors.h"
 #include "font_substitution.h"
 #include "message_box.h"
 
 namespace toolkit {
 
-Application::Application(int& argc, char** argv) : QApplication(argc, argv) { InstallJapaneseFontSubstitutes(); }
+Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
+    InstallJapaneseFontSubstitutes();
+    RegisterOpenHandCursor();
+}
 
 bool Application::notify(QObject* receiver, QEvent* event) {
     try {
