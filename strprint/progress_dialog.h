@@ -24,6 +24,10 @@ public:
     // lets pending events through, so a click on Cancel gets in.
     void UpdateProgress(const std::string& caption, int total, int index);
     void Button1Click() { Canceled = true; }
+
+private:
+    friend std::unique_ptr<TFormStrProgress> ShowProgress(TStringsPrinter&, const std::string&);
+    std::string shownCaption_;  // what Label1 shows, to skip repainting it
 };
 
 // Creates the dialog with the caption and the bar at 0 and shows it, not modal.

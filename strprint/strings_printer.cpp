@@ -134,14 +134,24 @@ std::string TStringsPrinter::ExpandHeaderText(const std::string& text) {
     return result;
 }
 
-double TStringsPrinter::ScreenPrinterRatio() {
+namespace {
+
+// The printer's dots per inch as ScreenPrinterRatio sees them: the screen's
+// when the printer cannot be asked, which makes the ratio 1.
+int32_t RatioPrinterDpi(int32_t screenDpi) {
     try {
         const int32_t printerDpi = toolkit::AppPrinter().DpiX();
-        if (printerDpi <= 0) return 1.0;
-        return static_cast<double>(toolkit::ScreenPixelsPerInch()) / printerDpi;
+        return printerDpi > 0 ? printerDpi : screenDpi;
     } catch (const std::exception&) {
-        return 1.0;
+        return screenDpi;
     }
+}
+
+}  // namespace
+
+double TStringsPrinter::ScreenPrinterRatio() {
+    const int32_t screenDpi = toolkit::ScreenPixelsPerInch();
+    return static_cast<double>(screenDpi) / RatioPrinterDpi(screenDpi);
 }
 
 int32_t TStringsPrinter::MmToPrinterPixels(double millimetres) {
@@ -190,9 +200,13 @@ TPageGeometry TStringsPrinter::ComputePageGeometry(int lineCount) {
     g.pageRect.right = std::min(g.pageWidth, g.pageWidth - MmToPrinterPixels(marginRight_) + g.offsets.right);
     g.pageRect.bottom = std::min(g.pageHeight, g.pageHeight - MmToPrinterPixels(marginBottom_) + g.offsets.bottom);
 
-    // The font at printer scale: its point size divided by the screen/printer ratio.
+    // The font at printer scale: Size ÷ ScreenPrinterRatio points on the screen
+    // the ratio was taken from. The screen's dpi cancels out, and the point size
+    // is not rounded on the way, so the text has its size whatever the screen.
+    const int32_t screenDpi = toolkit::ScreenPixelsPerInch();
     g.pageFont = *font_;
-    g.pageFont.SetSize(RoundHalfEven(font_->Size() / ScreenPrinterRatio()));
+    g.pageFont.PixelsPerInch = screenDpi;
+    g.pageFont.Height = -RoundHalfEven(font_->Size() * static_cast<double>(RatioPrinterDpi(screenDpi)) / 72.0);
     {
         toolkit::PagePicture scratch;
         scratch.SetSize(g.pageWidth, g.pageHeight);
@@ -291,7 +305,9 @@ bool TStringsPrinter::CreatePages(const toolkit::StringList& lines, TMetaFileLis
         if (lineRangeOption_ == roLimited && (i + 1 < startLine_ || i + 1 > lastLine_)) continue;
         ++CurrentLineNumber;
         rows.Clear();
-        WrapLine(page->canvas, lines.Get(i), wrapRect, wordBreak_, rows);
+        // Rows are drawn with their tabs expanded, so they are measured that way.
+        toolkit::ExpandTabsCanvas drawn(page->canvas);
+        WrapLine(drawn, lines.Get(i), wrapRect, wordBreak_, rows);
         for (int r = 0; r < rows.Count(); ++r) {
             if (rowTop + g.rowPitch > g.footerBand.top) {
                 if (column < columnCount_) {

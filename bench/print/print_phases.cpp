@@ -55,7 +55,8 @@ int main(int argc, char** argv) {
     // Wrapping alone, with the page font and the text cell of the job.
     const TPageGeometry g = printer.ComputePageGeometry(lines.Count());
     toolkit::PainterCanvas canvas(nullptr, toolkit::ToQFont(g.pageFont, -g.pageFont.Height));
-    CountingCanvas counting(canvas);
+    toolkit::ExpandTabsCanvas drawn(canvas);  // rows are measured as drawn, as page creation does
+    CountingCanvas counting(drawn);
     toolkit::StringList rows;
     long wrapped = 0, wrappedRows = 0, wrappedCalls = 0;
     auto start = std::chrono::steady_clock::now();

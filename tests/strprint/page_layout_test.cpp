@@ -4,6 +4,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
+#include <algorithm>
 #include <map>
 
 #include "print_test_support.h"
@@ -273,24 +274,81 @@ TEST(CreatePages, ItalicWrapsOneCharacterNarrower) {
     }
 }
 
-TEST(CreatePages, TabsMeasuredPlainDrawnExpanded) {
+TEST(CreatePages, TextAfterATabStartsAtAStopPastTheField) {
+    // The page font is fixed-pitch: eight half-width characters, as printed,
+    // are one tab stop, and a tab goes to the first stop past its field.
     Job job;
-    const TPageGeometry g = job.Geometry(2);
-    const std::string tabs(40, '\t');  // wider than the cell once expanded
-    ASSERT_TRUE(job.Create({"a\tb", tabs + "z"}));
-    ASSERT_EQ(job.pages.GetMetafile(0).Texts().size(), 2u);  // the tab line is one row
+    const TPageGeometry g = job.Geometry(1);
+    const std::string hyou = toolkit::SjisFromUtf8("表計算表");  // four double-byte characters, eight columns
+    struct Case {
+        std::string line;
+        std::string field;  // before the last tab; empty for none
+        std::string after;
+        int stops;
+    } cases[] = {
+        {"1234567\tseven", "1234567", "seven", 1},
+        {"12345678\t8 chars", "12345678", "8 chars", 2},
+        {"123456789\tnine", "123456789", "nine", 2},
+        {"\tfirst", "", "first", 1},
+        {"12345678\t\ttwo", "12345678", "two", 3},
+        {hyou + "\tkanji", hyou, "kanji", 2},
+    };
+    std::vector<std::string> lines{"12345678"};
+    for (const auto& c : cases) lines.push_back(c.line);
+    ASSERT_TRUE(job.Create(lines));
     const auto items = ReplayPage(job.pages.GetMetafile(0));
-    for (const auto& item : items) EXPECT_LT(item.x, g.textCell.right) << item.text;  // z lies past the cell
-    const TextItemLog a = Find(items, "a");
-    const TextItemLog b = Find(items, "b");
-    EXPECT_EQ(a.y, b.y);
-    EXPECT_EQ(b.x - g.textCell.left, 8 * g.aveCharWidth);  // the first tab stop
+    const double stop = Find(items, "12345678").width;
+    ASSERT_GT(stop, 0);
+    for (const auto& c : cases) {
+        const TextItemLog after = Find(items, c.after);
+        EXPECT_NEAR(after.x - g.textCell.left, c.stops * stop, 0.01) << c.line;
+        if (!c.field.empty()) {
+            double fieldEnd = 0;
+            for (const auto& item : items)
+                if (item.y == after.y && item.x < after.x) fieldEnd = std::max(fieldEnd, item.Right());
+            EXPECT_GT(after.x, fieldEnd + 0.5) << c.line;
+        }
+    }
 
     // The same stops on a 600-dpi printer sheet.
     job.printer.sheets.Items().clear();
-    ASSERT_TRUE(job.Print({"a\tb"}));
-    const TextItemLog printed = Find(job.printer.sheets.Items(), "b");
-    EXPECT_NEAR(printed.x - g.textCell.left, 8 * g.aveCharWidth, 0.01);
+    ASSERT_TRUE(job.Print({"12345678\t8 chars"}));
+    const TextItemLog printed = Find(job.printer.sheets.Items(), "8 chars");
+    EXPECT_NEAR(printed.x - g.textCell.left, 2 * stop, 0.01);
+}
+
+TEST(CreatePages, TabLinesWrapAsTheyAreDrawn) {
+    // Lines that fit the cell while their tabs count as glyphs but not once
+    // the tabs are expanded: they wrap into rows that the cell holds whole.
+    Job job;
+    const TPageGeometry g = job.Geometry(3);
+    std::string table;
+    for (int i = 0; i < 18; ++i) table += (i % 3 == 2 ? toolkit::SjisFromUtf8("表") : "f" + std::to_string(i)) + "\t";
+    table += "end";
+    const std::string tabs = std::string(40, '\t') + "z";
+    toolkit::PainterCanvas canvas(nullptr, toolkit::ToQFont(g.pageFont, -g.pageFont.Height));
+    ASSERT_LE(canvas.TextWidth(table), g.textCell.Width());
+    ASSERT_LE(canvas.TextWidth(tabs), g.textCell.Width());
+    ASSERT_TRUE(job.Create({table, tabs, "last"}));
+    ASSERT_EQ(job.pages.Count(), 1);
+
+    // The rows rebuild the lines, each wider one on more than one row.
+    const auto& texts = job.pages.GetMetafile(0).Texts();
+    EXPECT_GE(texts.size(), 5u);
+    std::string recorded;
+    for (const auto& t : texts) recorded += toolkit::QStringToSjis(t.text);
+    EXPECT_EQ(recorded, table + tabs + "last");
+
+    // Played, every character lies inside the cell.
+    std::string drawn, expected;
+    for (const auto& item : ReplayPage(job.pages.GetMetafile(0))) {
+        drawn += item.text;
+        EXPECT_GE(item.x, g.textCell.left - 0.01) << item.text;
+        EXPECT_LE(item.Right(), g.textCell.right + 0.01) << item.text;
+    }
+    for (char c : table + tabs + "last")
+        if (c != '\t') expected += c;
+    EXPECT_EQ(drawn, expected);
 }
 
 TEST(CreatePages, CancelFromTheProgressDialog) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QProcess>
+#include <fstream>
 #include <sstream>
 
 #include "command.h"
@@ -62,6 +63,21 @@ TEST(QibtoolPrint, MailAndTextToPdf) {
                                         std::string("2003/04/15 18:00:00"), std::string("本文の一行目"),
                                         std::string("text line 120"), std::string("129:"), folderName})
         EXPECT_NE(extracted.find(expected), std::string::npos) << expected;
+}
+
+TEST(QibtoolPrint, JapaneseFolderNameInTheHeader) {
+    // The header's %f shows the folder as it is named, not its UTF-8 bytes read as Shift_JIS.
+    TempFolder folder("qibtool_print_japanese");
+    const std::filesystem::path mails = folder.path() / std::filesystem::path(u8"受信箱の写し");
+    std::filesystem::create_directories(mails);
+    std::ofstream(mails / "m.qib", std::ios::binary) << "From: a@example.jp\r\nSubject: Hi\r\n\r\nbody\r\n";
+    const auto pdf = folder.path() / "out.pdf";
+    const Result r = Print({(mails / "m.qib").string(), "--pdf", pdf.string()});
+    ASSERT_EQ(r.code, 0) << r.err;
+    int pages = 0;
+    const std::string extracted = PdfText(pdf, &pages);
+    if (pages < 0) GTEST_SKIP() << "pdfinfo is not installed";
+    EXPECT_NE(extracted.find(mails.string()), std::string::npos) << extracted;
 }
 
 TEST(QibtoolPrint, ErrorsAndUsage) {

@@ -209,7 +209,7 @@ TEST(TStringsPrinter, PageGeometry) {
     toolkit::ScopedPrinterOverride use(printer);
     TStringsPrinter p;
     p.Font().Name = toolkit::SjisFromUtf8("ＭＳ ゴシック");
-    p.Font().Height = -13;  // 10 points: 62 points at printer scale, 83 dots high
+    p.Font().Height = -13;  // 10 points: 83 dots high at 600 dpi
     TPageGeometry g = p.ComputePageGeometry(5);
     EXPECT_EQ(g.pageFont.Height, -83);
     EXPECT_EQ(g.pageWidth, 4800);
@@ -261,6 +261,39 @@ TEST(TStringsPrinter, PageGeometry) {
     const int32_t text = (4645 - (392 + number) - (space + number) * 2) / 3;
     EXPECT_EQ(g.textCell.Width(), text);
     EXPECT_EQ(g.columnStride, space + number + text);
+}
+
+TEST(TStringsPrinter, PageFontHasItsSizeWhateverTheScreen) {
+    // Size × printer dpi ÷ 72 dots, the same on a 96-dpi screen as on a HiDPI one.
+    FakePrinter printer;
+    toolkit::ScopedPrinterOverride use(printer);
+    struct Case {
+        int32_t printerDpi;
+        int32_t height;  // pixels of the 96-dpi design screen
+        int dots;
+    } cases[] = {{600, -13, 83}, {1200, -13, 167}, {600, -12, 75}, {1200, -16, 200}};
+    for (const auto& c : cases) {
+        printer.dpi = c.printerDpi;
+        int32_t lineHeight = 0;
+        for (int32_t screenDpi : {96, 120, 144, 192}) {
+            toolkit::ScopedScreenDpiOverride screen(screenDpi);
+            TStringsPrinter p;
+            p.ShowProgressDialog = false;
+            p.Font().Name = toolkit::SjisFromUtf8("ＭＳ ゴシック");
+            p.Font().Height = c.height;
+            ASSERT_DOUBLE_EQ(p.ScreenPrinterRatio(), static_cast<double>(screenDpi) / c.printerDpi);
+            const TPageGeometry g = p.ComputePageGeometry(1);
+            if (lineHeight == 0) lineHeight = g.lineHeight;
+            EXPECT_EQ(g.lineHeight, lineHeight) << c.printerDpi << " " << screenDpi;
+            toolkit::StringList lines;
+            lines.Add("text");
+            TMetaFileList pages;
+            ASSERT_TRUE(p.CreatePages(lines, pages, "x"));
+            const auto& fonts = pages.GetMetafile(0).Fonts();
+            ASSERT_EQ(fonts.size(), 1u);
+            EXPECT_EQ(fonts[0].pixelSize(), c.dots) << c.printerDpi << " " << c.height << " " << screenDpi;
+        }
+    }
 }
 
 TEST(TStringsPrinter, NoRoomForTextIsRefused) {

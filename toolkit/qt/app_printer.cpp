@@ -151,7 +151,18 @@ ScopedPrinterOverride::ScopedPrinterOverride(PrinterDevice& printer) : previous_
 
 ScopedPrinterOverride::~ScopedPrinterOverride() { overridePrinter = previous_; }
 
+namespace {
+int32_t screenDpiOverride = 0;
+}
+
+ScopedScreenDpiOverride::ScopedScreenDpiOverride(int32_t dpi) : previous_(screenDpiOverride) {
+    screenDpiOverride = dpi;
+}
+
+ScopedScreenDpiOverride::~ScopedScreenDpiOverride() { screenDpiOverride = previous_; }
+
 int32_t ScreenPixelsPerInch() {
+    if (screenDpiOverride > 0) return screenDpiOverride;
     if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return 96;
     const QScreen* screen = QGuiApplication::primaryScreen();
     if (!screen) return 96;

@@ -110,4 +110,17 @@ private:
 // The screen's horizontal resolution in dots per inch; 96 without a screen.
 int32_t ScreenPixelsPerInch();
 
+// Makes ScreenPixelsPerInch report dpi while it lives (tests: a screen's dpi
+// is fixed once the application object exists).
+class ScopedScreenDpiOverride {
+public:
+    explicit ScopedScreenDpiOverride(int32_t dpi);
+    ~ScopedScreenDpiOverride();
+    ScopedScreenDpiOverride(const ScopedScreenDpiOverride&) = delete;
+    ScopedScreenDpiOverride& operator=(const ScopedScreenDpiOverride&) = delete;
+
+private:
+    int32_t previous_;
+};
+
 }  // namespace toolkit

@@ -40,17 +40,25 @@ QFont ToQFont(const Font& font, int pixelHeight) {
 
 class CharAdvances {
 public:
-    explicit CharAdvances(const QFont& font) : metrics_(font), advance_(0x10000, -1.0) {}
+    explicit CharAdvances(const QFont& font)
+        : metrics_(font), advance_(0x10000, -1.0), tabStop_(8 * metrics_.averageCharWidth()) {}
     double Of(char32_t c) {
         if (c > 0xFFFF) return metrics_.horizontalAdvance(QString::fromUcs4(&c, 1));
         double& a = advance_[c];
         if (a < 0) a = metrics_.horizontalAdvance(QChar(static_cast<char16_t>(c)));
         return a;
     }
+    // The pen after a tab at x. Advances are whole 1/64 pixels, so x lands
+    // exactly on a stop when a field fills it.
+    double NextTabStop(double x) const {
+        if (tabStop_ <= 0) return x;
+        return (std::floor(x / tabStop_) + 1) * tabStop_;
+    }
 
 private:
     QFontMetricsF metrics_;
     std::vector<double> advance_;  // by code point; -1 until measured
+    double tabStop_;
 };
 
 namespace {
@@ -69,25 +77,63 @@ QFont WithoutKerning(QFont font) {
     return font;
 }
 
+template <bool expandTabs>
+double SjisWidth(CharAdvances& advances, std::string_view sjis) {
+    double width = 0;
+    std::size_t pos = 0;
+    while (pos < sjis.size()) {
+        const auto byte = static_cast<unsigned char>(sjis[pos]);
+        if (byte < 0x80) {
+            // A trail byte is never 0x09, so every tab byte is a tab.
+            if (expandTabs && byte == '\t')
+                width = advances.NextTabStop(width);
+            else
+                width += advances.Of(byte);
+            ++pos;
+        } else {
+            width += advances.Of(DecodeSjisChar(sjis, pos));
+        }
+    }
+    return width;
+}
+
 }  // namespace
+
+std::vector<TabPiece> ExpandTabs(const QFont& font, const QString& text) {
+    const std::shared_ptr<CharAdvances> table = AdvancesFor(WithoutKerning(font));
+    CharAdvances& advances = *table;
+    std::vector<TabPiece> pieces;
+    TabPiece piece;
+    double x = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c == u'\t') {
+            piece.length = i - piece.start;
+            pieces.push_back(piece);
+            x = advances.NextTabStop(x);
+            piece = {i + 1, 0, x};
+            continue;
+        }
+        char32_t code = c.unicode();
+        if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+            code = QChar::surrogateToUcs4(c, text[++i]);
+        x += advances.Of(code);
+    }
+    piece.length = text.size() - piece.start;
+    pieces.push_back(piece);
+    return pieces;
+}
 
 PainterCanvas::PainterCanvas(PagePicture* page, const QFont& font)
     : page_(page), font_(WithoutKerning(font)), metrics_(font_), advances_(AdvancesFor(font_)) {}
 
 int32_t PainterCanvas::TextWidth(std::string_view sjis) {
     // Tabs count as the font's glyph for the byte: Qt would expand them.
-    double width = 0;
-    std::size_t pos = 0;
-    while (pos < sjis.size()) {
-        const auto byte = static_cast<unsigned char>(sjis[pos]);
-        if (byte < 0x80) {
-            width += advances_->Of(byte);
-            ++pos;
-        } else {
-            width += advances_->Of(DecodeSjisChar(sjis, pos));
-        }
-    }
-    return static_cast<int32_t>(std::lround(width));
+    return static_cast<int32_t>(std::lround(SjisWidth<false>(*advances_, sjis)));
+}
+
+int32_t PainterCanvas::ExpandedTextWidth(std::string_view sjis) {
+    return static_cast<int32_t>(std::lround(SjisWidth<true>(*advances_, sjis)));
 }
 
 TextMetrics PainterCanvas::Metrics() const {

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "toolkit_font.h"
 
@@ -54,7 +55,8 @@ struct TextMetrics {
 class Canvas {
 public:
     virtual ~Canvas() = default;
-    // Tabs count as the font's glyph for the byte, without expansion.
+    // PainterCanvas counts a tab as the font's glyph for the byte,
+    // ExpandTabsCanvas as far as the tab stop it reaches.
     virtual int32_t TextWidth(std::string_view sjis) = 0;
 };
 
@@ -63,6 +65,18 @@ QFont ToQFont(const Font& font, int pixelHeight);
 
 // Advances of single characters in one font, filled as they are asked for.
 class CharAdvances;
+
+// Tabs as DrawText with DT_EXPANDTABS expands them: a stop every eight average
+// character widths from the left of the text, taken in the same unrounded
+// units as the advances, and a tab goes to the first stop past the pen. A field
+// of eight half-width characters thus ends on a stop and its tab moves on to
+// the next one, as on the platform where both are whole pixels.
+struct TabPiece {
+    qsizetype start = 0;   // in the QString
+    qsizetype length = 0;  // up to the next tab or the end
+    double x = 0;          // from the left of the text
+};
+std::vector<TabPiece> ExpandTabs(const QFont& font, const QString& text);
 
 // A canvas with a font that measures with that font's metrics and records
 // what it draws into a page picture (which may be absent for measuring only).
@@ -74,6 +88,9 @@ public:
     PainterCanvas(PagePicture* page, const QFont& font);
 
     int32_t TextWidth(std::string_view sjis) override;
+    // The width DrawText with DT_EXPANDTABS gives the text from the left of
+    // its rectangle: tabs expanded as ExpandTabs does.
+    int32_t ExpandedTextWidth(std::string_view sjis);
     TextMetrics Metrics() const;
     // Draws clipped to the rectangle (when the page is played).
     void DrawText(const Rect& rect, unsigned drawTextFlags, std::string_view sjis);
@@ -85,6 +102,17 @@ private:
     QFont font_;
     QFontMetrics metrics_;
     std::shared_ptr<CharAdvances> advances_;
+};
+
+// Measures a row as it is drawn, tabs expanded: line wrapping cuts what is
+// drawn, so no part of a row with tabs passes the cell's edge.
+class ExpandTabsCanvas : public Canvas {
+public:
+    explicit ExpandTabsCanvas(PainterCanvas& canvas) : canvas_(canvas) {}
+    int32_t TextWidth(std::string_view sjis) override { return canvas_.ExpandedTextWidth(sjis); }
+
+private:
+    PainterCanvas& canvas_;
 };
 
 }  // namespace toolkit

@@ -1,9 +1,6 @@
 #include "page_picture.h"
 
-#include <QFontMetrics>
-#include <QFontMetricsF>
 #include <QPainter>
-#include <cmath>
 
 namespace toolkit {
 
@@ -14,29 +11,19 @@ void PagePicture::DrawText(const QFont& font, const Rect& rect, unsigned flags, 
 
 namespace {
 
-// Tabs expanded as the platform's DrawText does: a stop every eight average
-// character widths from the rectangle's left. Qt's own expansion scales its
-// stops with the device resolution, which puts them far off on a printer.
+// Tabs expanded at the stops the canvas measured the row with (ExpandTabs),
+// not Qt's, which scale with the device resolution. Each piece is clipped to
+// the rectangle, as the whole text would be.
 void DrawWithTabs(QPainter& painter, const QFont& font, const Rect& rect, int flags, const QString& text) {
-    const QFontMetricsF metrics(font);
-    const double stop = 8.0 * QFontMetrics(font).averageCharWidth();
     const QRect clip = rect.ToQRect();
-    double x = rect.left;
-    qsizetype start = 0;
-    while (start <= text.size()) {
-        qsizetype tab = text.indexOf(u'\t', start);
-        if (tab < 0) tab = text.size();
-        const QString piece = text.mid(start, tab - start);
-        if (!piece.isEmpty() && x < rect.right) {
-            painter.save();
-            painter.setClipRect(clip, Qt::IntersectClip);
-            painter.drawText(QRectF(x, rect.top, rect.right - x, rect.Height()), flags | Qt::TextDontClip, piece);
-            painter.restore();
-        }
-        x += metrics.horizontalAdvance(piece);
-        if (tab == text.size()) break;
-        if (stop > 0) x = rect.left + (std::floor((x - rect.left) / stop) + 1) * stop;
-        start = tab + 1;
+    for (const TabPiece& piece : ExpandTabs(font, text)) {
+        const double x = rect.left + piece.x;
+        if (piece.length == 0 || x >= rect.right) continue;
+        painter.save();
+        painter.setClipRect(clip, Qt::IntersectClip);
+        painter.drawText(QRectF(x, rect.top, rect.right - x, rect.Height()), flags | Qt::TextDontClip,
+                         text.mid(piece.start, piece.length));
+        painter.restore();
     }
 }
 

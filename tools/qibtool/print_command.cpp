@@ -96,10 +96,11 @@ int RunPrint(const std::vector<std::string>& args, Streams& io) {
 
         TStringsPrinter printer("StringsPrinter1");
         ApplyMainPrinterDesign(printer);
-        // The header's %f shows the folder of the mails, as the viewer shows its own.
+        // The header's %f shows the folder of the mails, as the viewer shows its
+        // own; the path is UTF-8 and, like every text inside, becomes Shift_JIS.
         std::error_code ec;
         const std::filesystem::path folder = std::filesystem::absolute(o.files.front(), ec).parent_path();
-        printer.SetFileName(folder.string());
+        printer.SetFileName(toolkit::SjisFromUtf8(folder.string()));
         ApplyDefaultPageSettings(printer);
         if (o.columns != 0) printer.SetColumnCount(o.columns);
         if (o.lineNumbers) printer.SetLineNumber(true);
