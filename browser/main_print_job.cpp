@@ -37,6 +37,15 @@ void AddMailPrintLines(const std::vector<THedderData>& table, int32_t r, TGetQib
     job.Add(std::string());
 }
 
+void AddMailFilePrintLines(const std::string& path, toolkit::StringList& job) {
+    TGetQib header;
+    header.HeaderOnly = true;
+    header.LoadFromFile(path);
+    const std::vector<THedderData> table{{path, 0, header.Subject, header.FromName, header.FromAddress, header.Date}};
+    TGetQib reader;
+    AddMailPrintLines(table, 0, reader, job);
+}
+
 void ApplyMainPrinterDesign(TStringsPrinter& printer) {
     printer.SetColumnCount(1);
     printer.SetColumnSpace(4);

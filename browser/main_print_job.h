@@ -15,6 +15,9 @@
 // when the mail cannot be opened.
 void AddMailPrintLines(const std::vector<THedderData>& table, int32_t r, TGetQib& reader, toolkit::StringList& job);
 
+// The lines of the mail in the file at path, as if it were a table's only row.
+void AddMailFilePrintLines(const std::string& path, toolkit::StringList& job);
+
 // The window's printer as designed: one column, ＭＳ ゴシック 13 pixels, header
 // "%f    %y/%m/%d" on the left, footer "( %p )" centred, margins 20/10/20/15.
 void ApplyMainPrinterDesign(TStringsPrinter& printer);

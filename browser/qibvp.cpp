@@ -21,6 +21,7 @@
 #include <cmath>
 #include <new>
 
+#include "design_window.h"
 #include "errors.h"
 #include "get_qib.h"
 #include "header_list_box.h"
@@ -39,15 +40,11 @@
 #include "text_file.h"
 #include "uni2sj.h"
 
+using toolkit::DesignFont;
+
 namespace {
 
 QString Text(const char* utf8) { return QString::fromUtf8(utf8); }
-
-QFont DesignFont(const char* family, int pixels) {
-    QFont font(Text(family));
-    font.setPixelSize(pixels);
-    return font;
-}
 
 QFrame* Panel(QWidget* parent, const char* name, int border = 0) {
     auto* panel = new QFrame(parent);

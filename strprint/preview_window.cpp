@@ -22,6 +22,7 @@
 
 #include "canvas.h"
 #include "cursors.h"
+#include "design_window.h"
 #include "message_box.h"
 #include "page_picture.h"
 #include "sjis_unicode.h"
@@ -167,10 +168,7 @@ TFormStrPreview::TFormStrPreview(TStringsPrinter& printer, TMetaFileList& pages)
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
                    Qt::WindowCloseButtonHint);
     setSizeGripEnabled(false);
-    toolkit::Font font;
-    font.Name = toolkit::SjisFromUtf8("ＭＳ Ｐゴシック");
-    font.Height = -12;
-    setFont(toolkit::ToQFont(font, 12));
+    setFont(toolkit::DesignFont("ＭＳ Ｐゴシック", 12));
     resize(520, 459);
 
     auto* layout = new QVBoxLayout(this);

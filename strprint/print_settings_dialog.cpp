@@ -19,6 +19,7 @@
 #include "app_printer.h"
 #include "canvas.h"
 #include "compact_style.h"
+#include "design_window.h"
 #include "errors.h"
 #include "font_lists.h"
 #include "message_box.h"
@@ -59,13 +60,8 @@ void Guarded(QWidget* dialog, Handler&& handler) {
 TFormStringsPrint::TFormStringsPrint() : StringsPrinter1(std::make_unique<TStringsPrinter>("StringsPrinter1")) {
     setObjectName(QStringLiteral("FormStringsPrint"));
     setWindowTitle(QStringLiteral("TStringsPrinter"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::CustomizeWindowHint |
-                   Qt::WindowCloseButtonHint);
-    setFixedSize(582, 412);
-    toolkit::Font font;
-    font.Name = toolkit::SjisFromUtf8("ＭＳ Ｐゴシック");
-    font.Height = -12;
-    setFont(toolkit::ToQFont(font, 12));
+    toolkit::SetFixedDialogFrame(*this, 582, 412);
+    setFont(toolkit::DesignFont("ＭＳ Ｐゴシック", 12));
     CreateControls();
     toolkit::ApplyCompactStyle(this);
     // Free room to the right: the whole caption shows.

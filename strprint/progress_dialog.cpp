@@ -8,20 +8,15 @@
 #include <QScreen>
 #include <cmath>
 
-#include "canvas.h"
+#include "design_window.h"
 #include "qt_text.h"
 #include "sjis_unicode.h"
 #include "toolkit_font.h"
 
 TFormStrProgress::TFormStrProgress() {
     setWindowTitle(QStringLiteral("TStringsPrinter"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::CustomizeWindowHint |
-                   Qt::WindowCloseButtonHint);
-    setFixedSize(373, 91);
-    toolkit::Font font;
-    font.Name = toolkit::SjisFromUtf8("ＭＳ Ｐゴシック");
-    font.Height = -12;
-    setFont(toolkit::ToQFont(font, 12));
+    toolkit::SetFixedDialogFrame(*this, 373, 91);
+    setFont(toolkit::DesignFont("ＭＳ Ｐゴシック", 12));
 
     Label1 = new QLabel(QStringLiteral("Label1"), this);
     Label1->move(20, 10);

@@ -23,7 +23,6 @@
 #include "app_printer.h"
 #include "cursors.h"
 #include "font_substitution.h"
-#include "get_qib.h"
 #include "main_print_job.h"
 #include "preview_window.h"
 #include "strings_printer.h"
@@ -61,12 +60,7 @@ void LoadJob(const std::string& path, toolkit::StringList& job) {
         job.LoadFromFile(path);
         return;
     }
-    TGetQib header;
-    header.HeaderOnly = true;
-    header.LoadFromFile(path);
-    const std::vector<THedderData> table{{path, 0, header.Subject, header.FromName, header.FromAddress, header.Date}};
-    TGetQib reader;
-    AddMailPrintLines(table, 0, reader, job);
+    AddMailFilePrintLines(path, job);
 }
 
 // Notes when the preview's page image is first painted.

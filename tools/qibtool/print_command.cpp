@@ -9,7 +9,6 @@
 #include "app_printer.h"
 #include "command.h"
 #include "errors.h"
-#include "get_qib.h"
 #include "main_print_job.h"
 #include "sjis_unicode.h"
 #include "strings_printer.h"
@@ -75,12 +74,7 @@ void AddFile(const std::string& path, toolkit::StringList& job) {
         for (const std::string& line : text.Lines()) job.Add(line);
         return;
     }
-    TGetQib header;
-    header.HeaderOnly = true;
-    header.LoadFromFile(path);
-    const std::vector<THedderData> table{{path, 0, header.Subject, header.FromName, header.FromAddress, header.Date}};
-    TGetQib reader;
-    AddMailPrintLines(table, 0, reader, job);
+    AddMailFilePrintLines(path, job);
 }
 
 int RunPrint(const std::vector<std::string>& args, Streams& io) {
