@@ -36,6 +36,7 @@
 #include "print_settings_dialog.h"
 #include "splitter_bar.h"
 #include "string_list.h"
+#include "store_ini.h"
 #include "strings_printer.h"
 #include "text_file.h"
 #include "uni2sj.h"
@@ -104,6 +105,8 @@ TForm1::TForm1(const std::string& programDir, QWidget* parent)
     ProgramDir = toolkit::WithTrailingSeparator(programDir);
     setObjectName(QStringLiteral("Form1"));
     ApplyMainPrinterDesign(*StringsPrinter1);
+    StringsPrinter1->Left = 40;  // its place on the designed window, stored with its settings
+    StringsPrinter1->Top = 432;
     BuildControls();
     BuildActions();
     BuildMenus();
@@ -557,10 +560,13 @@ void TForm1::RunPrintDialog(const toolkit::StringList& job) {
     if (ExecuteStringsPrint(StringsPrinter1.get(), &job)) SavePrintSettings();
 }
 
-// The settings file comes with its own work; until then the printer keeps
-// its design-time settings and nothing is written.
-void TForm1::LoadPrintSettings() {}
-void TForm1::SavePrintSettings() {}
+void TForm1::LoadPrintSettings() {
+    LoadComponentFromIni(*StringsPrinter1, IniPath, "StringsPrinter1", "Property");
+}
+
+void TForm1::SavePrintSettings() {
+    SaveComponentToIni(*StringsPrinter1, IniPath, "StringsPrinter1", "Property");
+}
 
 void TForm1::SetListWidth(int width) {
     listWidth_ = std::max(0, width);

@@ -63,6 +63,8 @@ public:
     // From another TStringsPrinter every published property is copied as it
     // is, without clamping; any other source throws EConvertError.
     void Assign(const TStoreComponent& source) override;
+    // The published properties as the settings stream stores them.
+    const TPropertyTable& Properties() const override;
 
     // Published properties. Clamping setters store nothing when given the
     // value already held.

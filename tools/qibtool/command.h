@@ -34,11 +34,18 @@ const Command& ListCommand();
 // Printing needs Qt, so it runs in a program of its own, qibtool-print, which
 // qibtool starts for the print command.
 inline constexpr const char* kPrintUsage =
-    "FILE... (--pdf OUT | --printer NAME) [--columns N] [--line-numbers] [--font NAME] [--size PT]";
+    "FILE... (--pdf OUT | --printer NAME) [--settings INI] [--columns N] [--line-numbers] [--font NAME] [--size PT]";
 inline constexpr const char* kPrintSummary =
     "print mails (.qib) and text files as the viewer prints them, to a PDF file or a printer queue";
 const Command& PrintCommand();
 // Hands the print command to qibtool-print beside this program.
 const Command& PrintDelegateCommand(const char* argv0);
+
+// The print settings stored in an INI file as the viewer stores them.
+inline constexpr const char* kSettingsUsage = "FILE.ini [--sjis]";
+inline constexpr const char* kSettingsSummary =
+    "show the print settings stored in an INI file (section StringsPrinter1, key Property), as Name = value lines";
+const Command& SettingsCommand();
+const Command& SettingsDelegateCommand(const char* argv0);
 
 }  // namespace qibtool

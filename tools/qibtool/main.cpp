@@ -6,12 +6,14 @@
 namespace {
 const char* gArgv0 = nullptr;
 const qibtool::Command& PrintViaHelper() { return qibtool::PrintDelegateCommand(gArgv0); }
+const qibtool::Command& SettingsViaHelper() { return qibtool::SettingsDelegateCommand(gArgv0); }
 }  // namespace
 
 int main(int argc, char** argv) {
     std::ios::sync_with_stdio(false);
     gArgv0 = argv[0];
     qibtool::RegisterCommand(PrintViaHelper);
+    qibtool::RegisterCommand(SettingsViaHelper);
     const std::vector<std::string> args(argv + 1, argv + argc);
     return qibtool::Run(args, std::cin, std::cout, std::cerr);
 }

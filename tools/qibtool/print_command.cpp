@@ -11,6 +11,8 @@
 #include "errors.h"
 #include "main_print_job.h"
 #include "sjis_unicode.h"
+#include "store_ini.h"
+#include "text_file.h"
 #include "strings_printer.h"
 
 namespace qibtool {
@@ -22,6 +24,7 @@ struct PrintOptions {
     std::string printer;
     int columns = 0;
     bool lineNumbers = false;
+    std::string settings;  // an INI file with stored print settings
     std::string font;  // UTF-8 as given
     int size = 0;
 };
@@ -43,6 +46,8 @@ bool Parse(const std::vector<std::string>& args, PrintOptions& o) {
             o.pdf = args[++i];
         else if (arg == "--printer" && hasValue)
             o.printer = args[++i];
+        else if (arg == "--settings" && hasValue)
+            o.settings = args[++i];
         else if (arg == "--columns" && hasValue) {
             if (!ParseInt(args[++i], o.columns)) return false;
         } else if (arg == "--size" && hasValue) {
@@ -95,7 +100,13 @@ int RunPrint(const std::vector<std::string>& args, Streams& io) {
         std::error_code ec;
         const std::filesystem::path folder = std::filesystem::absolute(o.files.front(), ec).parent_path();
         printer.SetFileName(toolkit::SjisFromUtf8(folder.string()));
-        ApplyDefaultPageSettings(printer);
+        if (o.settings.empty()) {
+            ApplyDefaultPageSettings(printer);
+        } else {
+            // As the viewer does: the stored settings replace the design, FileName among them.
+            if (!toolkit::FileExists(o.settings)) throw toolkit::FileOpenError(o.settings);
+            LoadComponentFromIni(printer, o.settings, "StringsPrinter1", "Property");
+        }
         if (o.columns != 0) printer.SetColumnCount(o.columns);
         if (o.lineNumbers) printer.SetLineNumber(true);
         if (!o.font.empty()) printer.Font().Name = toolkit::SjisFromUtf8(o.font);

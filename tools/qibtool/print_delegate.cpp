@@ -1,5 +1,5 @@
-// qibtool print: runs qibtool-print, the Qt part, from qibtool's own folder,
-// so that decode, show and list start without loading Qt.
+// qibtool print and settings: run qibtool-print, the Qt part, from qibtool's
+// own folder, so that decode, show and list start without loading Qt.
 #include <filesystem>
 #include <ostream>
 #include <string>
@@ -32,9 +32,9 @@ std::filesystem::path PrinterProgram() {
 #endif
 }
 
-int RunDelegate(const std::vector<std::string>& args, Streams& io) {
+int RunDelegate(const char* command, const std::vector<std::string>& args, Streams& io) {
     const std::string program = PrinterProgram().string();
-    std::vector<std::string> argvStrings{program, "print"};
+    std::vector<std::string> argvStrings{program, command};
     argvStrings.insert(argvStrings.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (std::string& a : argvStrings) argv.push_back(a.data());
@@ -46,15 +46,26 @@ int RunDelegate(const std::vector<std::string>& args, Streams& io) {
 #else
     execv(program.c_str(), argv.data());
 #endif
-    io.err << "qibtool: printing needs " << program << ", which could not be started\n";
+    io.err << "qibtool: " << command << " needs " << program << ", which could not be started\n";
     return kExitFailure;
+}
+
+int RunPrintDelegate(const std::vector<std::string>& args, Streams& io) { return RunDelegate("print", args, io); }
+int RunSettingsDelegate(const std::vector<std::string>& args, Streams& io) {
+    return RunDelegate("settings", args, io);
 }
 
 }  // namespace
 
 const Command& PrintDelegateCommand(const char* argv0) {
     ProgramPath() = argv0 ? argv0 : "";
-    static const Command command{"print", kPrintUsage, kPrintSummary, RunDelegate};
+    static const Command command{"print", kPrintUsage, kPrintSummary, RunPrintDelegate};
+    return command;
+}
+
+const Command& SettingsDelegateCommand(const char* argv0) {
+    ProgramPath() = argv0 ? argv0 : "";
+    static const Command command{"settings", kSettingsUsage, kSettingsSummary, RunSettingsDelegate};
     return command;
 }
 

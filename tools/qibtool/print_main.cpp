@@ -1,5 +1,5 @@
 // qibtool-print: the print command of qibtool, with the Qt application it needs.
-// usage: qibtool-print print FILE... (as qibtool print)
+// usage: qibtool-print print|settings ... (as qibtool print and qibtool settings)
 #include <QApplication>
 #include <cstdlib>
 #include <iostream>
@@ -24,6 +24,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     toolkit::InstallJapaneseFontSubstitutes();
     qibtool::RegisterCommand(qibtool::PrintCommand);
+    qibtool::RegisterCommand(qibtool::SettingsCommand);
     const std::vector<std::string> args(argv + 1, argv + argc);
     return qibtool::Run(args, std::cin, std::cout, std::cerr);
 }

@@ -1,0 +1,52 @@
+// qibtool settings FILE.ini [--sjis]: the print settings stored in the file,
+// as the viewer would load them.
+#include <ostream>
+
+#include "command.h"
+#include "errors.h"
+#include "settings_text.h"
+#include "store_ini.h"
+#include "strings_printer.h"
+#include "text_writer.h"
+
+namespace qibtool {
+namespace {
+
+int RunSettings(const std::vector<std::string>& args, Streams& io) {
+    const std::string* file = nullptr;
+    bool sjis = false;
+    for (const std::string& arg : args) {
+        if (arg == "--sjis")
+            sjis = true;
+        else if (!arg.empty() && arg[0] == '-')
+            return UsageError(SettingsCommand(), io.err);
+        else if (file == nullptr)
+            file = &arg;
+        else
+            return UsageError(SettingsCommand(), io.err);
+    }
+    if (file == nullptr) return UsageError(SettingsCommand(), io.err);
+    try {
+        TStringsPrinter printer;
+        LoadComponentFromIni(printer, *file, "StringsPrinter1", "Property");
+        if (printer.Name.empty()) {
+            io.err << "qibtool: " << *file << " holds no print settings\n";
+            return kExitFailure;
+        }
+        TextWriter writer(io.out, sjis);
+        for (const std::string& line : DescribeSettings(printer)) writer.WriteLine(line);
+    } catch (const toolkit::Error& e) {
+        io.err << "qibtool: " << *file << ": " << e.what() << '\n';
+        return kExitFailure;
+    }
+    return kExitOk;
+}
+
+}  // namespace
+
+const Command& SettingsCommand() {
+    static const Command command{"settings", kSettingsUsage, kSettingsSummary, RunSettings};
+    return command;
+}
+
+}  // namespace qibtool
