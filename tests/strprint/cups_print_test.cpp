@@ -7,7 +7,14 @@
 #include <filesystem>
 #include <unistd.h>
 
+#include <QRegularExpression>
+#include <sstream>
+
 #include "app_printer.h"
+#include "command.h"
+#include "qibtool.h"
+#include "store_ini.h"
+#include "temp_folder.h"
 #include "cups_queue.h"
 #include "main_print_job.h"
 #include "sjis_unicode.h"
@@ -77,5 +84,42 @@ TEST(CupsPrint, MultiPageJobArrivesAsPdf) {
     EXPECT_EQ(Ink(page, 0, 297, 0, 18), 0.0);                            // nothing in the left margin
     EXPECT_EQ(Ink(page, 0, 18, 0, 210), 0.0);                            // nor above the top margin
     EXPECT_GT(Ink(page, 275, 282, 95, 115), 0.005);                      // the footer, centred
+    fs::remove(arrived);
+}
+
+TEST(CupsPrint, QibtoolPrintsWithTheStoredSettings) {
+    if (QPrinterInfo::printerInfo("PDF").isNull()) GTEST_SKIP() << "no CUPS queue named PDF";
+    const std::string out = OutputFolder();
+    if (out.empty() || !fs::is_directory(out)) GTEST_SKIP() << "no CUPS-PDF output folder";
+
+    TempFolder folder("cups_settings");
+    TStringsPrinter stored("StringsPrinter1");
+    ApplyMainPrinterDesign(stored);
+    stored.SetColumnCount(2);
+    stored.SetLineNumber(true);
+    SaveComponentToIni(stored, folder.dir() + "print.ini", "StringsPrinter1", "Property");
+    std::string text;
+    for (int i = 1; i <= 100; ++i) text += "row" + std::to_string(i) + "\r\n";
+    folder.Write("rows.txt", text);
+
+    static const bool registered = (qibtool::RegisterCommand(qibtool::PrintCommand), true);
+    (void)registered;
+    std::istringstream in;
+    std::ostringstream stdoutText, stderrText;
+    QueueLock lock;
+    const std::set<fs::path> before = PdfFiles(out);
+    const int code = qibtool::Run({"print", folder.dir() + "rows.txt", "--printer", "PDF", "--settings",
+                                   folder.dir() + "print.ini"},
+                                  in, stdoutText, stderrText);
+    ASSERT_EQ(code, 0) << stderrText.str();
+    int pages = -1;
+    const fs::path arrived = WaitForNewPdf(out, before, pages);
+    ASSERT_FALSE(arrived.empty()) << "no PDF arrived in " << out;
+    EXPECT_EQ(pages, 1);  // 100 short rows fit one page in two columns
+    const QString printed = NewestSpooledText(true);
+    // Both columns on one text line, each row numbered.
+    EXPECT_TRUE(printed.contains(QRegularExpression(QStringLiteral("1:row1 +\\d+:row\\d+"))))
+        << printed.left(400).toStdString();
+    EXPECT_TRUE(printed.contains(QStringLiteral("100:row100")));
     fs::remove(arrived);
 }

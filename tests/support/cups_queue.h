@@ -96,7 +96,7 @@ inline fs::path WaitForNewPdf(const std::string& out, const std::set<fs::path>& 
 
 // The text of the newest job's document as the program sent it: CUPS keeps it
 // in its spool with its text layer, which CUPS-PDF's own output loses.
-inline QString NewestSpooledText() {
+inline QString NewestSpooledText(bool layout = false) {
     fs::path newest;
     fs::file_time_type newestTime{};
     std::error_code ec;
@@ -110,7 +110,9 @@ inline QString NewestSpooledText() {
         }
     }
     if (newest.empty()) return {};
-    return RunTool("pdftotext", {QString::fromStdString(newest.string()), "-"});
+    QStringList args{QString::fromStdString(newest.string()), "-"};
+    if (layout) args.prepend("-layout");
+    return RunTool("pdftotext", args);
 }
 
 }  // namespace cups_queue

@@ -7,6 +7,7 @@
 #include "settings_text.h"
 #include "store_ini.h"
 #include "strings_printer.h"
+#include "text_file.h"
 #include "text_writer.h"
 
 namespace qibtool {
@@ -27,6 +28,7 @@ int RunSettings(const std::vector<std::string>& args, Streams& io) {
     }
     if (file == nullptr) return UsageError(SettingsCommand(), io.err);
     try {
+        if (!toolkit::FileExists(*file)) throw toolkit::FileOpenError(*file);
         TStringsPrinter printer;
         LoadComponentFromIni(printer, *file, "StringsPrinter1", "Property");
         if (printer.Name.empty()) {
@@ -35,6 +37,9 @@ int RunSettings(const std::vector<std::string>& args, Streams& io) {
         }
         TextWriter writer(io.out, sjis);
         for (const std::string& line : DescribeSettings(printer)) writer.WriteLine(line);
+    } catch (const toolkit::FileOpenError& e) {
+        io.err << "qibtool: " << e.what() << '\n';
+        return kExitFailure;
     } catch (const toolkit::Error& e) {
         io.err << "qibtool: " << *file << ": " << e.what() << '\n';
         return kExitFailure;
