@@ -29,7 +29,7 @@ bench:
 
 fuzz:
 	bash scripts/install-deps.sh fuzz
-	CXX=clang++ cmake -S . -B $(FUZZBUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQIB_WITH_QT=OFF \
+	CXX=clang++ cmake -S . -B $(FUZZBUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQIB_WITH_QT=ON \
 	  -DQIB_BUILD_TESTS=OFF -DQIB_BUILD_FUZZ=ON
 	cmake --build $(FUZZBUILD)
 

@@ -8,7 +8,7 @@ case "${1:-run}" in
   run)   pkgs=("${base[@]}") ;;
   test)  pkgs=("${base[@]}" libgtest-dev libgmock-dev cups printer-driver-cups-pdf poppler-utils) ;;
   bench) pkgs=("${base[@]}" libbenchmark-dev nkf python3 hyperfine time paps poppler-utils) ;;
-  fuzz)  pkgs=(cmake ninja-build clang libclang-rt-14-dev) ;;
+  fuzz)  pkgs=(cmake ninja-build clang libclang-rt-14-dev qt6-base-dev libgl-dev) ;;
   *) echo "usage: $0 run|test|bench|fuzz" >&2; exit 2 ;;
 esac
 
