@@ -1,7 +1,9 @@
 #include "mail_scan.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
 #include "errors.h"
 #include "get_qib.h"
@@ -9,8 +11,16 @@
 
 namespace {
 
-// Nearest integer, an exact half going to the even neighbour.
-int32_t RoundHalfEven(double v) { return static_cast<int32_t>(std::nearbyint(v)); }
+constexpr int32_t kMostWidth = std::numeric_limits<int32_t>::max();
+
+// Nearest integer, an exact half going to the even neighbour. Huge subjects or
+// fonts give estimates past any screen: they stop at the largest width.
+int32_t RoundHalfEven(double v) {
+    const double r = std::nearbyint(v);
+    if (!(r < kMostWidth)) return kMostWidth;
+    if (!(r > -kMostWidth)) return -kMostWidth;
+    return static_cast<int32_t>(r);
+}
 
 void ReadMailHeader(TGetQib& reader, THedderData& row, double factor, ColumnWidthArray& widths) {
     reader.LoadFromFile(row.FilePath);
@@ -29,7 +39,9 @@ void ReadMailHeader(TGetQib& reader, THedderData& row, double factor, ColumnWidt
 
 }  // namespace
 
-int32_t DateColumnWidth(int itemFontHeight) { return RoundHalfEven(std::abs(itemFontHeight) * 8 / 1.8); }
+int32_t DateColumnWidth(int itemFontHeight) {
+    return RoundHalfEven(std::abs(static_cast<double>(itemFontHeight)) * 8 / 1.8);
+}
 
 MailScan ScanMailFolder(const std::string& programDir, int itemFontHeight) {
     MailScan scan;
@@ -43,7 +55,7 @@ MailScan ScanMailFolder(const std::string& programDir, int itemFontHeight) {
     }
     scan.table.resize(entries.size());
 
-    const double factor = std::abs(itemFontHeight) / 1.8;
+    const double factor = std::abs(static_cast<double>(itemFontHeight)) / 1.8;
     TGetQib reader;
     reader.HeaderOnly = true;
     for (std::size_t r = 0; r < entries.size(); ++r) {
@@ -57,7 +69,7 @@ MailScan ScanMailFolder(const std::string& programDir, int itemFontHeight) {
             scan.failedEntries.push_back(entries[r]);
         }
     }
-    widths[4] += 4;
+    widths[4] = widths[4] > kMostWidth - 4 ? kMostWidth : widths[4] + 4;
     widths[5] = widths[4] >= 200 ? widths[4] : 200;
     return scan;
 }

@@ -499,13 +499,14 @@ void TForm1::A_HedCopyExecute() {
 
 void TForm1::A_HeaderExecute() {
     SetSectionsToEstimates();
-    int w = 4 * 4 + ColumnWidths[3];
+    // Estimates of huge subjects reach the int limit each: add them wide.
+    int64_t w = 4 * 4 + int64_t{ColumnWidths[3]};
     w += ColumnWidths[0];
     w += ColumnWidths[1];
     w += ColumnWidths[2];
     const int limit = PnlHyouji->contentsRect().width() - Spt1->width() - 15;
     if (limit < w) w = limit;
-    SetListWidth(w);
+    SetListWidth(static_cast<int>(w));
 }
 
 // Subject, date, sender and address sections from the scan's estimates.
@@ -569,7 +570,8 @@ void TForm1::SavePrintSettings() {
 }
 
 void TForm1::SetListWidth(int width) {
-    listWidth_ = std::max(0, width);
+    // No widget is wider than Qt's limit; the panes' arithmetic stays in range.
+    listWidth_ = std::clamp(width, 0, QWIDGETSIZE_MAX);
     LayoutPanes();
 }
 

@@ -1,7 +1,6 @@
 #include "wrap_line.h"
 
 #include <algorithm>
-#include <vector>
 
 #include "errors.h"
 
@@ -22,11 +21,76 @@ public:
     }
     // Bytes of the first character.
     std::size_t FirstCharLength() const { return At(1) == '4' ? 2 : 1; }
+    // One whole character forward or back from d.
+    std::size_t Forward(std::size_t d) const {
+        ++d;
+        if (At(d) == '4') ++d;
+        return d;
+    }
+    std::size_t Back(std::size_t d) const {
+        --d;
+        if (d >= 1 && At(d) == '4') --d;
+        return d;
+    }
 
 private:
     const std::string& all_;
     std::size_t from_;
 };
+
+// Where a walk d, step(d), step(step(d)), ... would stop: `stop` is the first
+// position at which goOn is false and `last` the one before it (d itself when
+// goOn(d) is false). goOn must hold up to some point and never after it, as it
+// does for a width compared with a bound, since a prefix is never narrower
+// than a shorter one. Far steps are tried first and the gap is then halved, so
+// a long walk costs a few measurements instead of one per character.
+struct Walk {
+    std::size_t last;
+    std::size_t stop;
+};
+
+template <class Step, class GoOn>
+Walk WalkUntil(std::size_t d, Step step, GoOn goOn) {
+    if (!goOn(d)) return {d, d};
+    auto steps = [&](std::size_t from, std::size_t count) {
+        for (std::size_t i = 0; i < count; ++i) from = step(from);
+        return from;
+    };
+    // goOn(lo) holds and hi, `span` steps past lo, is where it failed.
+    std::size_t lo = d, span = 1, hi;
+    while (true) {
+        hi = steps(lo, span);
+        if (!goOn(hi)) break;
+        lo = hi;
+        span *= 2;
+    }
+    while (span > 1) {
+        const std::size_t half = span / 2;
+        const std::size_t mid = steps(lo, half);
+        if (goOn(mid)) {
+            lo = mid;
+            span -= half;
+        } else {
+            hi = mid;
+            span = half;
+        }
+    }
+    return {lo, hi};
+}
+
+// Whether all of rest is at most avail wide. Whole-character prefixes that
+// double in length are measured first: once one is too wide, so is the rest,
+// and a row costs about its own length instead of the length of what remains.
+bool RestFits(toolkit::Canvas& canvas, std::string_view rest, const Classes& cls, std::size_t guess,
+              int32_t avail) {
+    const std::size_t n = rest.size();
+    for (std::size_t k = std::max<std::size_t>(2 * guess, 16); k < n; k *= 2) {
+        if (cls.At(k) == '4') ++k;
+        if (k >= n) break;
+        if (canvas.TextWidth(rest.substr(0, k)) > avail) return false;
+    }
+    return canvas.TextWidth(rest) <= avail;
+}
 
 // Steps 1 to 5 of the wrapping for a text whose width w is not negative.
 void WrapMeasured(toolkit::Canvas& canvas, std::string_view text, int32_t w, int32_t avail, bool wordBreak,
@@ -42,27 +106,33 @@ void WrapMeasured(toolkit::Canvas& canvas, std::string_view text, int32_t w, int
     std::size_t start = 0;  // the remaining text is text.substr(start)
     while (start < text.size()) {
         const std::string_view rest = text.substr(start);
-        if (canvas.TextWidth(rest) <= avail) {
+        const Classes cls(allClasses, start);
+        if (RestFits(canvas, rest, cls, guess, avail)) {
             rows.Add(std::string(rest));
             return;
         }
-        const Classes cls(allClasses, start);
         const std::size_t n = rest.size();
-        auto width = [&](std::size_t d) { return canvas.TextWidth(rest.substr(0, std::min(d, n))); };
+        // The grow step ends where the shrink step begins: measure it once.
+        std::size_t lastMeasured = n + 2;
+        int32_t lastWidth = 0;
+        auto width = [&](std::size_t d) {
+            d = std::min(d, n);
+            if (d != lastMeasured) {
+                lastWidth = canvas.TextWidth(rest.substr(0, d));
+                lastMeasured = d;
+            }
+            return lastWidth;
+        };
+        auto forward = [&](std::size_t d) { return cls.Forward(d); };
 
         std::size_t d = std::min(guess, n);
         if (d >= 1 && cls.At(d) == '4') --d;
         // Grow while it fits with room to spare.
-        while (d < n && width(d) < avail) {
-            ++d;
-            if (cls.At(d) == '4') ++d;
-        }
+        d = WalkUntil(d, forward, [&](std::size_t p) { return p < n && width(p) < avail; }).stop;
         // Shrink while too wide, but never below one whole character.
         const std::size_t first = cls.FirstCharLength();
-        while (d > first && width(d) > avail) {
-            --d;
-            if (cls.At(d) == '4') --d;
-        }
+        auto back = [&](std::size_t p) { return p > first ? cls.Back(p) : p; };
+        d = WalkUntil(d, back, [&](std::size_t p) { return p > first && width(p) > avail; }).stop;
         if (d < first) d = first;
         if (wordBreak && d < n && cls.At(d) != '2' && cls.At(d) != '5') {
             std::size_t p = d;
@@ -117,28 +187,29 @@ void WrapLine(toolkit::Canvas& canvas, std::string_view text, const toolkit::Rec
         return;
     }
     // The measure overflowed: work through the text in parts whose width can
-    // be measured, rewrapping each part's last row with what follows it.
+    // be measured, rewrapping each part's last row with what follows it. A
+    // measure that overflowed stays negative for every longer text, so the
+    // longest measurable part is found like a row's end.
     const std::string classes = CharClasses(text);
     std::size_t start = 0;
     while (start < text.size()) {
         const std::string_view rest = text.substr(start);
         const Classes cls(classes, start);
-        // Ends of whole characters, longest first; a lone lead byte at the end
-        // counts as a whole character.
-        std::vector<std::size_t> ends;
-        for (std::size_t p = 1; p <= rest.size(); ++p)
-            if (cls.At(p) != '4' || p == rest.size()) ends.push_back(p);
-        std::size_t end = ends.front();
-        int32_t partWidth = -1;
-        for (auto it = ends.rbegin(); it != ends.rend(); ++it) {
-            end = *it;
-            partWidth = canvas.TextWidth(rest.substr(0, end));
-            if (partWidth >= 0) break;
-        }
+        const std::size_t n = rest.size();
+        // Ends of whole characters; a lone lead byte at the end counts as a
+        // whole character.
+        auto nextEnd = [&](std::size_t p) {
+            ++p;
+            if (p < n && cls.At(p) == '4') ++p;
+            return p;
+        };
+        auto measurable = [&](std::size_t p) { return p <= n && canvas.TextWidth(rest.substr(0, p)) >= 0; };
+        const std::size_t end = WalkUntil(nextEnd(0), nextEnd, measurable).last;
+        const int32_t partWidth = canvas.TextWidth(rest.substr(0, end));
         const std::string_view part = rest.substr(0, end);
         const int countBefore = rows.Count();
         WrapMeasured(canvas, part, std::max(partWidth, 0), avail, wordBreak, rows);
-        if (end >= rest.size()) return;
+        if (end >= n) return;
         if (rows.Count() - countBefore <= 1) {
             // A part of one row would start the next part where it started
             // itself; keep the row and go on after it.

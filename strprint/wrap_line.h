@@ -13,6 +13,10 @@
 std::string CharClasses(std::string_view text);
 
 // Appends the rows of text to rows; only the width of rect matters, and it must
-// be positive (toolkit::Error otherwise, for a text that does not fit).
+// be positive (toolkit::Error otherwise, for a text that does not fit). The
+// canvas's width of a text must not shrink when whole characters are added,
+// as a sum of advances does not, and once it has overflowed (negative) it
+// must stay negative for longer texts: the row ends are searched on that
+// basis, in time about linear in the text's length.
 void WrapLine(toolkit::Canvas& canvas, std::string_view text, const toolkit::Rect& rect, bool wordBreak,
               toolkit::StringList& rows);

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <limits>
 
 #include "mail_body.h"
 #include "mail_scan.h"
@@ -39,6 +41,21 @@ TEST(ScanMailFolder, WidthsFromTheItemFontHeight) {
     EXPECT_EQ(one.table[0].FilePath, small.dir() + "only.qib");
     EXPECT_EQ(one.table[0].Subject, " hi");
     EXPECT_EQ(one.columnWidths[5], 200);
+}
+
+TEST(ScanMailFolder, HugeEstimatesStopAtTheLargestWidth) {
+    constexpr int32_t most = std::numeric_limits<int32_t>::max();
+    EXPECT_EQ(DateColumnWidth(1 << 28), 1193046471);  // x 8 passes the int range on the way
+    EXPECT_EQ(DateColumnWidth(std::numeric_limits<int>::min()), most);
+
+    // 1,000-byte fields in a font of 2^30 pixels: estimates of 6e11.
+    TempFolder folder("scan_huge");
+    folder.Write("a.qib", "From: \"" + std::string(1000, 'n') + "\" <" + std::string(1000, 'a') +
+                              ">\r\nSubject: " + std::string(1000, 's') + "\r\n\r\n");
+    for (const int height : {1 << 30, -(1 << 30), std::numeric_limits<int>::min()}) {
+        const MailScan scan = ScanMailFolder(folder.dir(), height);
+        EXPECT_EQ(scan.columnWidths, (ColumnWidthArray{most, most, most, most, most, most})) << height;
+    }
 }
 
 TEST(ScanMailFolder, UnreadableEntryDoesNotStopTheScan) {

@@ -81,3 +81,40 @@ TEST(QibtoolList, FailuresAndUsage) {
              {"list"}, {"list", "a", "b"}, {"list", "a", "--sort"}, {"list", "a", "--sort", "size"}, {"list", "a", "-x"}})
         EXPECT_EQ(RunTool(args).code, 2);
 }
+
+// A terminal gets control characters from mails and file names as caret
+// escapes; Shift_JIS bytes, TAB and line breaks pass unchanged.
+TEST(QibtoolTerminal, ControlsVisibleOnlyForATerminal) {
+    TempFolder folder("tool_terminal");
+    folder.Write("\x1B[31m.qib",
+                 "From: \"Bob\" <bob@example.com>\r\nSubject: \x82\xA0\x1B\x07\r\nDate: 1 Feb 2009 00:00:00 GMT\r\n\r\n"
+                 "\x82\xA0\x01\x1F\t\x7F\r\n");
+    const std::string mail = folder.dir() + "\x1B[31m.qib";
+    struct Case {
+        std::vector<std::string> args;
+        bool terminal;
+        std::string out;
+    } cases[] = {
+        {{"show", mail, "--sjis"}, true, "\x82\xA0^A^_\t^?\n"},
+        {{"show", mail, "--sjis"}, false, "\x82\xA0\x01\x1F\t\x7F\n"},
+        {{"show", mail}, true, "あ^A^_\t^?\n"},
+        {{"list", folder.dir(), "--long"}, true, "^[[31m.qib\t2009/02/01 09:00:00\t あ^[^G\tBob\tbob@example.com\n"},
+        {{"list", folder.dir(), "--long", "--sjis"}, false,
+         "\x1B[31m.qib\t2009/02/01 09:00:00\t \x82\xA0\x1B\x07\tBob\tbob@example.com\n"},
+    };
+    for (const Case& c : cases) {
+        std::istringstream in;
+        std::ostringstream out, err;
+        EXPECT_EQ(qibtool::Run(c.args, in, out, err, c.terminal), 0) << err.str();
+        EXPECT_EQ(out.str(), c.out) << c.args[0] << ' ' << c.terminal;
+    }
+    // Names in messages on a terminal's stderr are escaped alike.
+    std::filesystem::create_directory(folder.path() / "\x07.qib");
+    for (const bool terminal : {true, false}) {
+        std::istringstream in;
+        std::ostringstream out, err;
+        EXPECT_EQ(qibtool::Run({"list", folder.dir()}, in, out, err, false, terminal), 1);
+        const std::string shown = folder.dir() + (terminal ? "^G" : "\x07") + ".qib: Is a directory\n";
+        EXPECT_NE(err.str().find(shown), std::string::npos) << err.str();
+    }
+}

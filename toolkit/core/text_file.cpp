@@ -1,10 +1,12 @@
 #include "text_file.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <memory>
 
 #include "ascii_case.h"
 #include "errors.h"
@@ -12,26 +14,88 @@
 namespace toolkit {
 namespace {
 
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
+constexpr const char* kNotRegular = "not a regular file";
+
+class FdCloser {
+public:
+    explicit FdCloser(int fd) : fd_(fd) {}
+    ~FdCloser() { ::close(fd_); }
+    FdCloser(const FdCloser&) = delete;
+    FdCloser& operator=(const FdCloser&) = delete;
+    int get() const { return fd_; }
+
+private:
+    int fd_;
 };
+
+// Empty when the status is that of a regular file.
+std::string KindProblem(const struct stat& st) {
+    if (S_ISREG(st.st_mode)) return {};
+    if (S_ISDIR(st.st_mode)) return std::strerror(EISDIR);
+    return kNotRegular;
+}
+
+// The open descriptor, or -1 with the reason in problem; size gets the size
+// the file had when opened.
+int TryOpenRegularFile(const std::string& path, std::string& problem, off_t& size) {
+    // Looking first keeps FIFOs and devices closed; the check on the opened
+    // descriptor catches an entry swapped in between. O_NONBLOCK lets even
+    // such a swapped-in FIFO open without waiting for a writer.
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) {
+        problem = std::strerror(errno);
+        return -1;
+    }
+    problem = KindProblem(st);
+    if (!problem.empty()) return -1;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        problem = std::strerror(errno);
+        return -1;
+    }
+    problem = ::fstat(fd, &st) != 0 ? std::strerror(errno) : KindProblem(st);
+    size = st.st_size;
+    if (problem.empty()) return fd;
+    ::close(fd);
+    return -1;
+}
 
 }  // namespace
 
+int OpenRegularFile(const std::string& path) {
+    std::string problem;
+    off_t size = 0;
+    const int fd = TryOpenRegularFile(path, problem, size);
+    if (fd < 0) throw FileOpenError(path, problem);
+    return fd;
+}
+
+std::string UnreadableReason(const std::string& path) {
+    std::string problem;
+    off_t size = 0;
+    const int fd = TryOpenRegularFile(path, problem, size);
+    if (fd >= 0) ::close(fd);
+    return problem;
+}
+
 std::string ReadWholeFile(const std::string& path) {
-    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
-    if (!file) throw FileOpenError(path, std::strerror(errno));
+    std::string problem;
+    off_t size = 0;
+    const int fd = TryOpenRegularFile(path, problem, size);
+    if (fd < 0) throw FileOpenError(path, problem);
+    const FdCloser file(fd);
     std::string data;
+    // The size is a hint only: the file may grow or shrink while it is read.
+    if (size > 0) data.reserve(static_cast<std::size_t>(size) + 1);
     char chunk[1 << 16];
     for (;;) {
-        const std::size_t got = std::fread(chunk, 1, sizeof chunk, file.get());
-        data.append(chunk, got);
-        if (got < sizeof chunk) break;
-    }
-    if (std::ferror(file.get())) {
-        // Some systems open a folder and fail only at the first read.
-        if (errno == EISDIR) throw FileOpenError(path, std::strerror(errno));
-        throw ReadError("Cannot read file \"" + path + "\"");
+        const ssize_t got = ::read(file.get(), chunk, sizeof chunk);
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            throw ReadError("Cannot read file \"" + path + "\" (" + std::strerror(errno) + ")");
+        }
+        if (got == 0) break;
+        data.append(chunk, static_cast<std::size_t>(got));
     }
     return data;
 }

@@ -7,8 +7,20 @@
 
 namespace toolkit {
 
-// Reads a file whole. Throws FileOpenError naming the file when it cannot be
-// opened (missing, a folder, no permission), ReadError when reading fails.
+// Opens a regular file (links followed) for reading and returns its
+// descriptor. Anything else (folder, FIFO, socket, device) is never opened, so
+// it can neither block the open nor read without end. Throws FileOpenError
+// naming the file and the reason.
+int OpenRegularFile(const std::string& path);
+
+// Why the file cannot be read, in a few words ("No such file or directory",
+// "Permission denied", "Is a directory", "not a regular file"); empty when it
+// can be opened.
+std::string UnreadableReason(const std::string& path);
+
+// Reads a regular file whole. Throws FileOpenError naming the file and the
+// reason when it cannot be opened (see OpenRegularFile), ReadError when
+// reading fails.
 std::string ReadWholeFile(const std::string& path);
 
 // A NUL byte ends a text file's text.

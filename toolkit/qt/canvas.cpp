@@ -127,14 +127,24 @@ std::vector<TabPiece> ExpandTabs(const QFont& font, const QString& text) {
 PainterCanvas::PainterCanvas(PagePicture* page, const QFont& font)
     : page_(page), font_(WithoutKerning(font)), metrics_(font_), advances_(AdvancesFor(font_)) {}
 
-int32_t PainterCanvas::TextWidth(std::string_view sjis) {
-    // Tabs count as the font's glyph for the byte: Qt would expand them.
-    return static_cast<int32_t>(std::lround(SjisWidth<false>(*advances_, sjis)));
+namespace {
+
+// A width too large for the platform's measure comes back negative, as an
+// overflowed extent does, and wrapping then works through the text in parts;
+// it must never wrap round to a small positive width.
+int32_t MeasuredWidth(double width) {
+    if (!(width < 2147483647.0)) return -1;
+    return static_cast<int32_t>(std::lround(width));
 }
 
-int32_t PainterCanvas::ExpandedTextWidth(std::string_view sjis) {
-    return static_cast<int32_t>(std::lround(SjisWidth<true>(*advances_, sjis)));
+}  // namespace
+
+int32_t PainterCanvas::TextWidth(std::string_view sjis) {
+    // Tabs count as the font's glyph for the byte: Qt would expand them.
+    return MeasuredWidth(SjisWidth<false>(*advances_, sjis));
 }
+
+int32_t PainterCanvas::ExpandedTextWidth(std::string_view sjis) { return MeasuredWidth(SjisWidth<true>(*advances_, sjis)); }
 
 TextMetrics PainterCanvas::Metrics() const {
     TextMetrics m;

@@ -15,6 +15,10 @@ struct Streams {
     std::istream& in;
     std::ostream& out;
     std::ostream& err;
+    // Standard output is a terminal: control characters are shown as escapes.
+    bool outIsTerminal = false;
+    // Standard error is a terminal: names read from a folder are escaped alike.
+    bool errIsTerminal = false;
 };
 
 struct Command {

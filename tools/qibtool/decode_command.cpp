@@ -66,7 +66,7 @@ int RunDecode(const std::vector<std::string>& args, Streams& io) {
     }
     if (mode == nullptr) return UsageError(DecodeCommand(), io.err);
 
-    TextWriter writer(io.out, sjis);
+    TextWriter writer(io.out, sjis, io.outIsTerminal);
     std::string scratch, decoded;
     toolkit::ForEachLineIn(io.in, kReadChunk, [&](std::string_view line) {
         DecodeLine(*mode, line, scratch, decoded);

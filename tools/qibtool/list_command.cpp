@@ -1,4 +1,5 @@
 // qibtool list DIR [--sort KEY] [--long] [--sjis]: the start-up scan of a folder.
+#include <filesystem>
 #include <ostream>
 
 #include "command.h"
@@ -49,6 +50,16 @@ int RunList(const std::vector<std::string>& args, Streams& io) {
     }
     if (dirArg == nullptr) return UsageError(ListCommand(), io.err);
 
+    std::error_code ec;
+    const std::filesystem::file_status status = std::filesystem::status(*dirArg, ec);
+    if (status.type() == std::filesystem::file_type::not_found) {
+        io.err << "qibtool: folder " << *dirArg << " does not exist\n";
+        return kExitFailure;
+    }
+    if (!ec && !std::filesystem::is_directory(status)) {
+        io.err << "qibtool: " << *dirArg << " is not a folder\n";
+        return kExitFailure;
+    }
     const std::string dir = toolkit::WithTrailingSeparator(*dirArg);
     MailScan scan;
     try {
@@ -65,7 +76,7 @@ int RunList(const std::vector<std::string>& args, Streams& io) {
     if (sort != nullptr) sort(scan.table);
 
     {
-        TextWriter writer(io.out, sjis);
+        TextWriter writer(io.out, sjis, io.outIsTerminal);
         std::string line;
         for (const THedderData& row : scan.table) {
             if (!longForm) {
@@ -90,7 +101,17 @@ int RunList(const std::vector<std::string>& args, Streams& io) {
             }
         }
     }
-    for (const std::string& failed : scan.failedEntries) io.err << "qibtool: cannot read " << dir << failed << '\n';
+    for (const std::string& failed : scan.failedEntries) {
+        const std::string path = dir + failed;
+        std::string reason = toolkit::UnreadableReason(path);
+        if (reason.empty()) reason = "read error";
+        std::string shown;
+        if (io.errIsTerminal)
+            AppendVisible(path, shown);
+        else
+            shown = path;
+        io.err << "qibtool: cannot read " << shown << ": " << reason << '\n';
+    }
     return scan.failedEntries.empty() ? kExitOk : kExitFailure;
 }
 

@@ -1,6 +1,9 @@
+#include <unistd.h>
+
 #include <iostream>
 
 #include "command.h"
+#include "fd_output.h"
 #include "qibtool.h"
 
 namespace {
@@ -11,9 +14,13 @@ const qibtool::Command& SettingsViaHelper() { return qibtool::SettingsDelegateCo
 
 int main(int argc, char** argv) {
     std::ios::sync_with_stdio(false);
+    qibtool::GuardStandardDescriptors();
     gArgv0 = argv[0];
     qibtool::RegisterCommand(PrintViaHelper);
     qibtool::RegisterCommand(SettingsViaHelper);
     const std::vector<std::string> args(argv + 1, argv + argc);
-    return qibtool::Run(args, std::cin, std::cout, std::cerr);
+    qibtool::FdOutputBuffer outBuffer(STDOUT_FILENO);
+    std::ostream out(&outBuffer);
+    return qibtool::Run(args, std::cin, out, std::cerr, ::isatty(STDOUT_FILENO) == 1,
+                        ::isatty(STDERR_FILENO) == 1);
 }

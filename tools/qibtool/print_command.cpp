@@ -1,10 +1,23 @@
 // qibtool print FILE... (--pdf OUT | --printer NAME): lays the files out as the
 // viewer's print command does and prints them. Needs a QApplication (main()
 // makes one for this command only).
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QApplication>
+#include <QFont>
+#include <QFontInfo>
 #include <QGuiApplication>
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <memory>
 #include <ostream>
+#include <string_view>
+#include <vector>
 
 #include "app_printer.h"
 #include "command.h"
@@ -22,12 +35,18 @@ struct PrintOptions {
     std::vector<std::string> files;
     std::string pdf;
     std::string printer;
-    int columns = 0;
+    int columns = 0;  // 0: as the settings say
     bool lineNumbers = false;
     std::string settings;  // an INI file with stored print settings
     std::string font;  // UTF-8 as given
-    int size = 0;
+    int size = 0;  // 0: as the settings say
 };
+
+// What the page layout honours: one to three columns, and a font size whose
+// lines, with header and footer in the same font, still fit an A4 page with
+// the default margins (above about 230 points only header and footer print).
+constexpr int kMaxColumns = 3;
+constexpr int kMaxSize = 200;
 
 bool ParseInt(const std::string& text, int& value) {
     if (text.empty() || text.size() > 9) return false;
@@ -37,8 +56,8 @@ bool ParseInt(const std::string& text, int& value) {
     return true;
 }
 
-// Returns false on a usage error.
-bool Parse(const std::vector<std::string>& args, PrintOptions& o) {
+// Returns false on a usage error; problem tells a value out of range.
+bool Parse(const std::vector<std::string>& args, PrintOptions& o, std::string& problem) {
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         const bool hasValue = i + 1 < args.size();
@@ -49,9 +68,15 @@ bool Parse(const std::vector<std::string>& args, PrintOptions& o) {
         else if (arg == "--settings" && hasValue)
             o.settings = args[++i];
         else if (arg == "--columns" && hasValue) {
-            if (!ParseInt(args[++i], o.columns)) return false;
+            if (!ParseInt(args[++i], o.columns) || o.columns < 1 || o.columns > kMaxColumns) {
+                problem = "--columns takes 1 to " + std::to_string(kMaxColumns);
+                return false;
+            }
         } else if (arg == "--size" && hasValue) {
-            if (!ParseInt(args[++i], o.size) || o.size == 0) return false;
+            if (!ParseInt(args[++i], o.size) || o.size < 1 || o.size > kMaxSize) {
+                problem = "--size takes 1 to " + std::to_string(kMaxSize) + " points";
+                return false;
+            }
         } else if (arg == "--font" && hasValue)
             o.font = args[++i];
         else if (arg == "--line-numbers")
@@ -82,9 +107,109 @@ void AddFile(const std::string& path, toolkit::StringList& job) {
     AddMailFilePrintLines(path, job);
 }
 
+// The family that stands in for a font the system does not have, empty when
+// the font (or its configured substitute) is there.
+QString StandInFamily(const QString& family) {
+    const QString actual = QFontInfo(QFont(family)).family();
+    if (actual.compare(family, Qt::CaseInsensitive) == 0) return {};
+    for (const QString& substitute : QFont::substitutes(family))
+        if (actual.compare(substitute, Qt::CaseInsensitive) == 0) return {};
+    return actual;
+}
+
+std::string WriteFailure(const std::string& path, int error) {
+    return "cannot write " + path + ": " + std::strerror(error);
+}
+
+struct FdGuard {
+    int fd;
+    ~FdGuard() { ::close(fd); }
+};
+
+// The PDF goes to a temporary file first and is copied to OUT with every
+// write checked: the PDF writer keeps its own write errors to itself, so a
+// full disk or a device like /dev/full would otherwise pass for success.
+class PdfTarget {
+public:
+    // Opens OUT, so a path that cannot be written fails before the layout,
+    // and makes the temporary file. An existing OUT stays as it is until the
+    // PDF is complete; one made here goes again when printing fails.
+    explicit PdfTarget(const std::string& out) : outPath_(out) {
+        constexpr int kFlags = O_WRONLY | O_CLOEXEC | O_NOCTTY;
+        out_ = ::open(out.c_str(), kFlags | O_CREAT | O_EXCL, 0666);
+        created_ = out_ >= 0;
+        if (out_ < 0 && errno == EEXIST) out_ = ::open(out.c_str(), kFlags);
+        if (out_ < 0) throw toolkit::WriteError(WriteFailure(out, errno));
+        std::error_code ec;
+        std::string pattern = (std::filesystem::temp_directory_path(ec) / "qibtool-XXXXXX.pdf").string();
+        const int temp = ::mkstemps(pattern.data(), 4);
+        if (temp < 0) {
+            const int error = errno;
+            ::close(out_);
+            if (created_) ::unlink(out.c_str());
+            throw toolkit::WriteError(WriteFailure(pattern, error));
+        }
+        ::close(temp);
+        tempPath_ = pattern;
+    }
+    ~PdfTarget() {
+        if (out_ >= 0) {
+            ::close(out_);
+            if (created_) ::unlink(outPath_.c_str());
+        }
+        if (!tempPath_.empty()) ::unlink(tempPath_.c_str());
+    }
+    PdfTarget(const PdfTarget&) = delete;
+    PdfTarget& operator=(const PdfTarget&) = delete;
+
+    const std::string& TempPath() const { return tempPath_; }
+
+    // Copies the finished PDF to OUT, a chunk at a time.
+    void Commit() {
+        const FdGuard guard{toolkit::OpenRegularFile(tempPath_)};
+        const int in = guard.fd;
+        // A PDF the writer could not finish (its own disk full) lacks the end marker.
+        struct stat st {};
+        char tail[32] = {};
+        const off_t tailSize = ::fstat(in, &st) == 0 ? std::min<off_t>(st.st_size, sizeof tail) : 0;
+        if (tailSize < 6 || ::pread(in, tail, static_cast<std::size_t>(tailSize), st.st_size - tailSize) != tailSize ||
+            std::string_view(tail, static_cast<std::size_t>(tailSize)).find("%%EOF") == std::string_view::npos)
+            throw toolkit::WriteError("cannot write " + outPath_ + ": the PDF writer could not finish the file");
+        if (::fstat(out_, &st) == 0 && S_ISREG(st.st_mode) && ::ftruncate(out_, 0) != 0)
+            throw toolkit::WriteError(WriteFailure(outPath_, errno));
+        std::vector<char> chunk(1 << 20);
+        for (;;) {
+            ssize_t got = ::read(in, chunk.data(), chunk.size());
+            if (got < 0 && errno == EINTR) continue;
+            if (got < 0) throw toolkit::WriteError("cannot write " + outPath_ + ": " + std::strerror(errno));
+            if (got == 0) break;
+            for (const char* data = chunk.data(); got > 0;) {
+                const ssize_t n = ::write(out_, data, static_cast<std::size_t>(got));
+                if (n < 0 && errno == EINTR) continue;
+                if (n < 0) throw toolkit::WriteError(WriteFailure(outPath_, errno));
+                data += n;
+                got -= n;
+            }
+        }
+        const int fd = out_;
+        out_ = -1;
+        if (::close(fd) != 0) throw toolkit::WriteError(WriteFailure(outPath_, errno));
+    }
+
+private:
+    std::string outPath_;
+    std::string tempPath_;
+    int out_ = -1;
+    bool created_ = false;
+};
+
 int RunPrint(const std::vector<std::string>& args, Streams& io) {
     PrintOptions o;
-    if (!Parse(args, o)) return UsageError(PrintCommand(), io.err);
+    std::string problem;
+    if (!Parse(args, o, problem)) {
+        if (!problem.empty()) io.err << "qibtool: " << problem << '\n';
+        return UsageError(PrintCommand(), io.err);
+    }
     if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
         io.err << "qibtool: print needs the application object\n";
         return kExitFailure;
@@ -104,19 +229,27 @@ int RunPrint(const std::vector<std::string>& args, Streams& io) {
             ApplyDefaultPageSettings(printer);
         } else {
             // As the viewer does: the stored settings replace the design, FileName among them.
-            if (!toolkit::FileExists(o.settings)) throw toolkit::FileOpenError(o.settings);
+            if (!toolkit::FileExists(o.settings))
+                throw toolkit::FileOpenError(o.settings, toolkit::UnreadableReason(o.settings));
             LoadComponentFromIni(printer, o.settings, "StringsPrinter1", "Property");
         }
         if (o.columns != 0) printer.SetColumnCount(o.columns);
         if (o.lineNumbers) printer.SetLineNumber(true);
-        if (!o.font.empty()) printer.Font().Name = toolkit::SjisFromUtf8(o.font);
+        if (!o.font.empty()) {
+            printer.Font().Name = toolkit::SjisFromUtf8(o.font);
+            const QString standIn = StandInFamily(QString::fromStdString(o.font));
+            if (!standIn.isEmpty())
+                io.err << "qibtool: font '" << o.font << "' not found; '" << standIn.toStdString() << "' stands in\n";
+        }
         if (o.size != 0) printer.Font().SetSize(o.size);
         const QString platform = QGuiApplication::platformName();
         printer.ShowProgressDialog = platform != "offscreen" && platform != "minimal";
 
         toolkit::QtPrinterDevice& device = toolkit::AppQtPrinter();
+        std::unique_ptr<PdfTarget> pdf;
         if (!o.pdf.empty()) {
-            device.SetPdfOutput(o.pdf);
+            pdf = std::make_unique<PdfTarget>(o.pdf);
+            device.SetPdfOutput(pdf->TempPath());
         } else if (!device.SelectPrinter(toolkit::SjisFromUtf8(o.printer))) {
             io.err << "qibtool: no printer named '" << o.printer << "'\n";
             return kExitFailure;
@@ -125,6 +258,10 @@ int RunPrint(const std::vector<std::string>& args, Streams& io) {
             io.err << "qibtool: printing cancelled\n";
             return kExitFailure;
         }
+        if (pdf) pdf->Commit();
+    } catch (const toolkit::WriteError& e) {
+        io.err << "qibtool: " << e.what() << '\n';
+        return kExitFailure;
     } catch (const toolkit::PrinterError& e) {
         io.err << "qibtool: " << e.what() << (o.pdf.empty() ? "" : " (PDF file " + o.pdf + ")") << '\n';
         return kExitFailure;

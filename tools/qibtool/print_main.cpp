@@ -1,5 +1,7 @@
 // qibtool-print: the print command of qibtool, with the Qt application it needs.
 // usage: qibtool-print print|settings ... (as qibtool print and qibtool settings)
+#include <unistd.h>
+
 #include <QApplication>
 #include <cstdlib>
 #include <iostream>
@@ -8,11 +10,13 @@
 #endif
 
 #include "command.h"
+#include "fd_output.h"
 #include "font_substitution.h"
 #include "qibtool.h"
 
 int main(int argc, char** argv) {
     std::ios::sync_with_stdio(false);
+    qibtool::GuardStandardDescriptors();
 #ifdef __GLIBC__
     // The PDF writer grows its buffers in many small steps; a larger heap
     // pad saves a page-fault storm on long jobs (about a third of the time).
@@ -26,5 +30,8 @@ int main(int argc, char** argv) {
     qibtool::RegisterCommand(qibtool::PrintCommand);
     qibtool::RegisterCommand(qibtool::SettingsCommand);
     const std::vector<std::string> args(argv + 1, argv + argc);
-    return qibtool::Run(args, std::cin, std::cout, std::cerr);
+    qibtool::FdOutputBuffer outBuffer(STDOUT_FILENO);
+    std::ostream out(&outBuffer);
+    return qibtool::Run(args, std::cin, out, std::cerr, ::isatty(STDOUT_FILENO) == 1,
+                        ::isatty(STDERR_FILENO) == 1);
 }

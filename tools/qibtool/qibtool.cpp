@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "command.h"
+#include "fd_output.h"
 
 namespace qibtool {
 namespace {
@@ -23,7 +24,9 @@ void PrintHelp(std::ostream& out) {
         const Command& c = get();
         out << "  " << c.name << ' ' << c.usage << "\n      " << c.summary << '\n';
     }
-    out << "\nText is written as UTF-8 unless --sjis asks for the Shift_JIS bytes.\n";
+    out << "\nText is written as UTF-8 unless --sjis asks for the Shift_JIS bytes.\n"
+           "On a terminal, control characters other than TAB and line breaks are shown in\n"
+           "caret notation (ESC as ^[, DEL as ^?); through a pipe or into a file they stay as they are.\n";
 }
 
 }  // namespace
@@ -35,7 +38,11 @@ int UsageError(const Command& command, std::ostream& err) {
     return kExitUsage;
 }
 
-int Run(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err) {
+namespace {
+
+int Dispatch(const std::vector<std::string>& args, Streams& io) {
+    std::ostream& out = io.out;
+    std::ostream& err = io.err;
     if (args.empty()) {
         err << "usage: qibtool COMMAND [ARGS] (qibtool --help lists the commands)\n";
         return kExitUsage;
@@ -47,13 +54,27 @@ int Run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
     for (CommandGetter get : Commands()) {
         const Command& c = get();
         if (args[0] == c.name) {
-            Streams io{in, out, err};
             const std::vector<std::string> rest(args.begin() + 1, args.end());
             return c.run(rest, io);
         }
     }
     err << "qibtool: unknown command '" << args[0] << "' (qibtool --help lists the commands)\n";
     return kExitUsage;
+}
+
+}  // namespace
+
+int Run(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err,
+        bool outIsTerminal, bool errIsTerminal) {
+    Streams io{in, out, err, outIsTerminal, errIsTerminal};
+    const int code = Dispatch(args, io);
+    // Output lost to a full disk or a closed descriptor is a failure, never success.
+    out.flush();
+    if (!out) {
+        err << "qibtool: cannot write standard output: " << OutputFailureReason(out) << '\n';
+        return kExitFailure;
+    }
+    return code;
 }
 
 }  // namespace qibtool

@@ -14,7 +14,11 @@ struct Command;
 void RegisterCommand(const Command& (*getter)());
 
 // args excludes the program name. Returns the process exit code:
-// 0 success, 1 failure, 2 usage error.
-int Run(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err);
+// 0 success, 1 failure (a failed write to out among them), 2 usage error.
+// outIsTerminal: out goes to a terminal, so control characters from mails and
+// file names are written as visible escapes (^[ for ESC, ^? for DEL);
+// errIsTerminal does the same for file names in messages on err.
+int Run(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err,
+        bool outIsTerminal = false, bool errIsTerminal = false);
 
 }  // namespace qibtool

@@ -35,7 +35,7 @@ int RunSettings(const std::vector<std::string>& args, Streams& io) {
             io.err << "qibtool: " << *file << " holds no print settings\n";
             return kExitFailure;
         }
-        TextWriter writer(io.out, sjis);
+        TextWriter writer(io.out, sjis, io.outIsTerminal);
         for (const std::string& line : DescribeSettings(printer)) writer.WriteLine(line);
     } catch (const toolkit::FileOpenError& e) {
         io.err << "qibtool: " << e.what() << '\n';

@@ -24,7 +24,7 @@ int RunShow(const std::vector<std::string>& args, Streams& io) {
     }
     if (file == nullptr) return UsageError(ShowCommand(), io.err);
     try {
-        TextWriter writer(io.out, sjis);
+        TextWriter writer(io.out, sjis, io.outIsTerminal);
         for (const std::string& line : MailBodyLines(*file)) writer.WriteLine(line);
     } catch (const toolkit::Error& e) {
         io.err << "qibtool: " << e.what() << '\n';

@@ -7,22 +7,33 @@
 
 namespace qibtool {
 
+// Appends the bytes with C0 controls other than TAB and LF, and DEL, in caret
+// notation (ESC as ^[, CR as ^M, DEL as ^?), so a terminal shows them instead
+// of obeying them. Lead and trail bytes of Shift_JIS and UTF-8 never fall in
+// these ranges.
+void AppendVisible(std::string_view bytes, std::string& out);
+
 class TextWriter {
 public:
-    TextWriter(std::ostream& out, bool sjis) : out_(out), sjis_(sjis) {}
+    // visibleControls: write control characters as AppendVisible does (for a
+    // terminal); otherwise the bytes pass as they are.
+    TextWriter(std::ostream& out, bool sjis, bool visibleControls = false)
+        : out_(out), sjis_(sjis), visible_(visibleControls) {}
     ~TextWriter() { Flush(); }
     TextWriter(const TextWriter&) = delete;
     TextWriter& operator=(const TextWriter&) = delete;
 
     void WriteLine(std::string_view sjisText);
-    // Bytes written as they are, without conversion or line break.
-    void WriteRaw(std::string_view bytes) { buffer_.append(bytes); }
+    // Bytes written without conversion or line break.
+    void WriteRaw(std::string_view bytes);
     void Flush();
 
 private:
     std::ostream& out_;
     bool sjis_;
+    bool visible_;
     std::string buffer_;
+    std::string scratch_;
 };
 
 }  // namespace qibtool

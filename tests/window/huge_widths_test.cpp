@@ -1,0 +1,45 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QFrame>
+#include <limits>
+
+#include "../strprint/print_test_support.h"
+#include "qibvp.h"
+#include "sjis_unicode.h"
+#include "splitter_bar.h"
+#include "strings_printer.h"
+#include "temp_folder.h"
+#include "window_test_support.h"
+
+using namespace window_test;
+
+TEST(MainWindow, HugeColumnEstimatesStopAtTheWindow) {
+    // Subjects of hundreds of megabytes give estimates at the int limit.
+    TempFolder folder("win_huge_widths");
+    WriteFolder(folder);
+    MessageLog log;
+    TForm1 form(folder.path().string());
+    form.resize(900, 600);
+    constexpr int32_t most = std::numeric_limits<int32_t>::max();
+    form.ColumnWidths = {most, most, most, most, most, most};
+
+    form.A_Header->trigger();
+    EXPECT_EQ(form.ListWidth(), form.PnlHyouji->contentsRect().width() - form.Spt1->width() - 15);
+
+    form.A_Mid->trigger();
+    EXPECT_EQ(form.ListWidth(), QWIDGETSIZE_MAX);
+    EXPECT_GE(form.MmoHonbun->geometry().left(), 0);
+    EXPECT_TRUE(log.messages.empty());
+}
+
+TEST(TStringsPrinter, HugeFontStopsAtTheLargestHeight) {
+    // 1.5e9 points at 600 dpi: 1.25e10 dots, past the int range.
+    FakePrinter printer;
+    toolkit::ScopedPrinterOverride use(printer);
+    TStringsPrinter p;
+    p.Font().Name = toolkit::SjisFromUtf8("ＭＳ ゴシック");
+    p.Font().Height = -2'000'000'000;
+    const TPageGeometry g = p.ComputePageGeometry(5);
+    EXPECT_EQ(g.pageFont.Height, -std::numeric_limits<int32_t>::max());
+}
