@@ -2,7 +2,8 @@
 # Whole-process comparison on generated mail folders of 10,000 and 100,000
 # mails (about 4 KB each):
 #   qibtool list DIR             the start-up scan, sorted, rows printed
-#   cat of every file            the floor: reading every byte once
+#   scan_floor DIR               the floor: list once, open, read whole, close every file
+#   scan_floor DIR --first 2048  the same reading only each file's first 2 KB
 #   window_startup_bench DIR     the window's start-up (offscreen) and re-sorts
 # usage: bench/mail/compare_scan.sh [BUILD_DIR] [RUNS]   (after `make bench`)
 set -euo pipefail
@@ -30,17 +31,20 @@ for n in 10000 100000; do
     python3 "$here/gen_mail_folder.py" "$n" "$dir"
   fi
   list="$bin/qibtool list $dir"
-  cat_all="find $dir -name '*.qib' -print0 | xargs -0 cat"
+  floor="$bin/scan_floor $dir"
+  floor2k="$bin/scan_floor $dir --first 2048"
   window="$bin/window_startup_bench $dir"
   t_list=$(time_cmd "$list")
-  t_cat=$(time_cmd "$cat_all")
+  t_floor=$(time_cmd "$floor")
+  t_floor2k=$(time_cmd "$floor2k")
   t_win=$(time_cmd "$window")
   echo
   echo "== $n mails ($(du -sm "$dir" | cut -f1) MB), median of $runs runs"
   printf '%-28s %8s s   peak %6s MB\n' "qibtool list" "$t_list" "$(( $(peak_kb "$list") / 1024 ))"
-  printf '%-28s %8s s\n' "cat of every file" "$t_cat"
+  printf '%-28s %8s s\n' "floor (whole files)" "$t_floor"
+  printf '%-28s %8s s\n' "floor (first 2 KB)" "$t_floor2k"
   printf '%-28s %8s s   peak %6s MB\n' "window start-up (process)" "$t_win" "$(( $(peak_kb "$window") / 1024 ))"
-  awk -v a="$t_list" -v b="$t_cat" -v c="$t_win" \
-    'BEGIN {printf "ratio list/cat %.2f   window/list %.2f\n", a/b, c/a}'
+  awk -v a="$t_list" -v b="$t_floor" -v c="$t_win" \
+    'BEGIN {printf "ratio list/floor %.2f   window/list %.2f\n", a/b, c/a}'
   "$bin/window_startup_bench" "$dir" 2>/dev/null
 done
