@@ -1,6 +1,7 @@
 #include "get_qib.h"
 
 #include "ascii_case.h"
+#include "text_file.h"
 #include "mail_date.h"
 #include "mail_decoding.h"
 
@@ -32,7 +33,12 @@ void TGetQib::Clear() {
 }
 
 void TGetQib::LoadFromFile(const std::string& path) {
-    StringList::LoadFromFile(path);
+    // The header's lines are all that header-only mode keeps, so the file is
+    // read only as far as they are settled.
+    if (HeaderOnly)
+        SetText(toolkit::ReadFileHead(path));
+    else
+        StringList::LoadFromFile(path);
     ExtractMessage();
 }
 

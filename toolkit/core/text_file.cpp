@@ -10,6 +10,7 @@
 
 #include "ascii_case.h"
 #include "errors.h"
+#include "text_lines.h"
 
 namespace toolkit {
 namespace {
@@ -96,6 +97,33 @@ std::string ReadWholeFile(const std::string& path) {
         }
         if (got == 0) break;
         data.append(chunk, static_cast<std::size_t>(got));
+    }
+    return data;
+}
+
+std::string ReadFileHead(const std::string& path) {
+    std::string problem;
+    off_t size = 0;
+    const int fd = TryOpenRegularFile(path, problem, size);
+    if (fd < 0) throw FileOpenError(path, problem);
+    const FdCloser file(fd);
+    std::string data;
+    HeadEndScan scan;
+    // A mail header is a few kilobytes; a file that has none is read in
+    // growing chunks so that it still takes few calls.
+    std::size_t chunk = 4096;
+    for (;;) {
+        const std::size_t had = data.size();
+        data.resize(had + chunk);
+        const ssize_t got = ::read(file.get(), data.data() + had, chunk);
+        if (got < 0) {
+            data.resize(had);
+            if (errno == EINTR) continue;
+            throw ReadError("Cannot read file \"" + path + "\" (" + std::strerror(errno) + ")");
+        }
+        data.resize(had + static_cast<std::size_t>(got));
+        if (got == 0 || scan.Settled(data)) break;
+        if (chunk < (1u << 20)) chunk *= 2;
     }
     return data;
 }

@@ -23,6 +23,11 @@ std::string UnreadableReason(const std::string& path);
 // reading fails.
 std::string ReadWholeFile(const std::string& path);
 
+// Reads the start of a regular file, at least as far as its first empty line
+// (or the NUL that ends its text), in chunks: every line before that empty
+// line is the same as in the whole file. Errors as ReadWholeFile.
+std::string ReadFileHead(const std::string& path);
+
 // A NUL byte ends a text file's text.
 std::string_view TextBeforeNul(std::string_view text);
 

@@ -8,6 +8,36 @@
 
 namespace toolkit {
 
+// Watches a text that grows at its end for the first empty line (as
+// ForEachLine splits it) or the NUL that ends the text: once either is seen,
+// every line before it is settled and nothing after it can change them.
+// Each call looks only at what the last one did not settle.
+class HeadEndScan {
+public:
+    bool Settled(std::string_view text) {
+        while (pos_ < text.size()) {
+            const char c = text[pos_];
+            if (c == '\0') return true;
+            if (c == '\r' || c == '\n') {
+                if (atLineStart_) return true;  // a break right after a break: an empty line
+                if (c == '\r') {
+                    if (pos_ + 1 == text.size()) return false;  // CR alone or the start of CR LF
+                    if (text[pos_ + 1] == '\n') ++pos_;
+                }
+                atLineStart_ = true;
+            } else {
+                atLineStart_ = false;
+            }
+            ++pos_;
+        }
+        return false;
+    }
+
+private:
+    std::size_t pos_ = 0;
+    bool atLineStart_ = true;  // a text that starts with a break starts with an empty line
+};
+
 // Calls onLine for each line; breaks are CR LF, a lone LF or a lone CR, and a
 // final break adds no empty line.
 template <typename OnLine>
