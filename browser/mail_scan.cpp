@@ -7,20 +7,15 @@
 
 #include "errors.h"
 #include "get_qib.h"
+#include "rounding.h"
 #include "text_file.h"
 
 namespace {
 
 constexpr int32_t kMostWidth = std::numeric_limits<int32_t>::max();
 
-// Nearest integer, an exact half going to the even neighbour. Huge subjects or
-// fonts give estimates past any screen: they stop at the largest width.
-int32_t RoundHalfEven(double v) {
-    const double r = std::nearbyint(v);
-    if (!(r < kMostWidth)) return kMostWidth;
-    if (!(r > -kMostWidth)) return -kMostWidth;
-    return static_cast<int32_t>(r);
-}
+// Huge subjects or fonts give estimates past any screen: they stop at the largest width.
+using toolkit::RoundHalfEven;
 
 void ReadMailHeader(TGetQib& reader, THedderData& row, double factor, ColumnWidthArray& widths) {
     reader.LoadFromFile(row.FilePath);

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "ascii_case.h"
 #include "date_time.h"
 #include "sjis_unicode.h"
 
@@ -37,7 +38,13 @@ void AddMailPrintLines(const std::vector<THedderData>& table, int32_t r, TGetQib
     job.Add(std::string());
 }
 
-void AddMailFilePrintLines(const std::string& path, toolkit::StringList& job) {
+void AddFilePrintLines(const std::string& path, toolkit::StringList& job) {
+    if (!toolkit::EndsWithIgnoringAsciiCase(path, ".qib")) {
+        toolkit::StringList text;
+        text.LoadFromFile(path);
+        for (const std::string& line : text.Lines()) job.Add(line);
+        return;
+    }
     TGetQib header;
     header.HeaderOnly = true;
     header.LoadFromFile(path);
@@ -76,6 +83,8 @@ void ApplyMainPrinterDesign(TStringsPrinter& printer) {
     printer.SetStartLine(1);
     printer.SetStartPage(1);
     printer.SetWordBreak(true);
+    printer.Left = 40;  // its place on the designed window, stored with its settings
+    printer.Top = 432;
 }
 
 void ApplyDefaultPageSettings(TStringsPrinter& printer) {

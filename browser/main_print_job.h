@@ -15,11 +15,13 @@
 // when the mail cannot be opened.
 void AddMailPrintLines(const std::vector<THedderData>& table, int32_t r, TGetQib& reader, toolkit::StringList& job);
 
-// The lines of the mail in the file at path, as if it were a table's only row.
-void AddMailFilePrintLines(const std::string& path, toolkit::StringList& job);
+// The lines of the file at path: a mail (.qib) as if it were a table's only
+// row, any other file as its own lines.
+void AddFilePrintLines(const std::string& path, toolkit::StringList& job);
 
 // The window's printer as designed: one column, ＭＳ ゴシック 13 pixels, header
-// "%f    %y/%m/%d" on the left, footer "( %p )" centred, margins 20/10/20/15.
+// "%f    %y/%m/%d" on the left, footer "( %p )" centred, margins 20/10/20/15,
+// placed at 40, 432 on the window.
 void ApplyMainPrinterDesign(TStringsPrinter& printer);
 
 // The page settings used while no settings file exists.

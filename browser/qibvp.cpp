@@ -105,8 +105,6 @@ TForm1::TForm1(const std::string& programDir, QWidget* parent)
     ProgramDir = toolkit::WithTrailingSeparator(programDir);
     setObjectName(QStringLiteral("Form1"));
     ApplyMainPrinterDesign(*StringsPrinter1);
-    StringsPrinter1->Left = 40;  // its place on the designed window, stored with its settings
-    StringsPrinter1->Top = 432;
     BuildControls();
     BuildActions();
     BuildMenus();

@@ -21,6 +21,7 @@
 #include "component_stream.h"
 #include "errors.h"
 #include "fuzz_check.h"
+#include "fuzz_scratch_file.h"
 #include "memory_stream.h"
 #include "sjis_unicode.h"
 #include "store_ini.h"
@@ -52,34 +53,10 @@ void FreeHook(const volatile void* p) {
 
 // ---- scratch file on tmpfs, removed when the run ends ----
 
-class ScratchFolder {
-public:
-    ScratchFolder()
-        : dir_(std::filesystem::path(std::filesystem::exists("/dev/shm") ? "/dev/shm" : "/tmp") /
-               ("qib_fuzz_component_" + std::to_string(::getpid()))) {
-        std::filesystem::create_directories(dir_);
-    }
-    ~ScratchFolder() {
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
-    }
-    std::string File() const { return (dir_ / "print.ini").string(); }
-
-private:
-    std::filesystem::path dir_;
-};
-
 const std::string& ScratchFile() {
-    static const ScratchFolder folder;
-    static const std::string path = folder.File();
+    static const FuzzScratchFolder folder("fuzz_component");
+    static const std::string path = folder.File("print.ini");
     return path;
-}
-
-void WriteFile(const std::string& path, std::string_view bytes) {
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    FUZZ_CHECK(f != nullptr);
-    FUZZ_CHECK(std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size());
-    FUZZ_CHECK(std::fclose(f) == 0);
 }
 
 // ---- comparing settings ----
@@ -153,7 +130,7 @@ void RawStream(std::string_view bytes) {
 
 void SettingsFile(std::string_view bytes) {
     const std::string& path = ScratchFile();
-    WriteFile(path, bytes);
+    WriteFuzzFile(path, bytes);
     TStringsPrinter loaded(kSection);
     try {
         LoadComponentFromIni(loaded, path, kSection, kPrefix);

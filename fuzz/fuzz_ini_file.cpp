@@ -16,6 +16,7 @@
 
 #include "ascii_case.h"
 #include "fuzz_check.h"
+#include "fuzz_scratch_file.h"
 #include "hex_stream.h"
 #include "ini_file.h"
 
@@ -32,35 +33,10 @@ Keys KeysOf(const toolkit::IniFile& ini, std::string_view section) {
     return keys;
 }
 
-// A folder of its own on tmpfs (each save syncs), removed when the run ends.
-class ScratchFolder {
-public:
-    ScratchFolder()
-        : dir_(std::filesystem::path(std::filesystem::exists("/dev/shm") ? "/dev/shm" : "/tmp") /
-               ("qib_fuzz_ini_" + std::to_string(::getpid()))) {
-        std::filesystem::create_directories(dir_);
-    }
-    ~ScratchFolder() {
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
-    }
-    std::string File() const { return (dir_ / "print.ini").string(); }
-
-private:
-    std::filesystem::path dir_;
-};
-
 const std::string& ScratchFile() {
-    static const ScratchFolder folder;
-    static const std::string path = folder.File();
+    static const FuzzScratchFolder folder("fuzz_ini");
+    static const std::string path = folder.File("print.ini");
     return path;
-}
-
-void WriteFile(const std::string& path, std::string_view bytes) {
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    FUZZ_CHECK(f != nullptr);
-    FUZZ_CHECK(std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size());
-    std::fclose(f);
 }
 
 }  // namespace
@@ -70,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const unsigned pick = data[0];
     const std::string_view text(reinterpret_cast<const char*>(data + 1), size - 1);
     const std::string& path = ScratchFile();
-    WriteFile(path, text);
+    WriteFuzzFile(path, text);
 
     std::vector<Keys> before;
     {

@@ -25,6 +25,7 @@
 #include "design_window.h"
 #include "message_box.h"
 #include "page_picture.h"
+#include "rounding.h"
 #include "sjis_unicode.h"
 #include "strings_printer.h"
 #include "toolkit_font.h"
@@ -32,7 +33,7 @@
 namespace {
 
 // Nearest integer, an exact half to the even neighbour.
-int R(double x) { return static_cast<int>(std::nearbyint(x)); }
+int R(double x) { return toolkit::RoundHalfEven(x); }
 
 enum class Glyph { First, Previous, Next, Last };
 

@@ -2,7 +2,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -470,7 +469,7 @@ void TFormStringsPrint::Button3Click() {
         if (i > 0) text += "\r\n";
         text += toolkit::SjisFromUtf8(kLines[i]);
     }
-    toolkit::ShowMessageBox(this, toolkit::QStringToSjis(QCoreApplication::applicationName()), text);
+    toolkit::ShowMessageBox(this, toolkit::QStringToSjis(toolkit::ApplicationTitle()), text);
 }
 
 void TFormStringsPrint::Button4Click() {

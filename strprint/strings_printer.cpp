@@ -9,6 +9,7 @@
 #include "clock.h"
 #include "date_time.h"
 #include "progress_dialog.h"
+#include "rounding.h"
 #include "sjis_unicode.h"
 #include "wrap_line.h"
 
@@ -22,15 +23,7 @@ void SetClamped(int32_t& field, int32_t value, int32_t low, int32_t high) {
     field = Clamp(value, low, high);
 }
 
-int32_t RoundHalfEven(double value) {
-    // Huge font sizes or margins stop at the int range, both signs alike so
-    // that a negated result stays in range too.
-    constexpr double most = std::numeric_limits<int32_t>::max();
-    const double r = std::nearbyint(value);
-    if (!(r < most)) return static_cast<int32_t>(most);
-    if (!(r > -most)) return -static_cast<int32_t>(most);
-    return static_cast<int32_t>(r);
-}
+using toolkit::RoundHalfEven;
 
 bool IsLeadByte(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
 

@@ -25,6 +25,7 @@
 #include "font_substitution.h"
 #include "main_print_job.h"
 #include "preview_window.h"
+#include "sjis_unicode.h"
 #include "strings_printer.h"
 
 namespace {
@@ -46,21 +47,6 @@ long PeakRssKb() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_maxrss;
-}
-
-bool IsMail(const std::string& path) {
-    std::string ext = std::filesystem::path(path).extension().string();
-    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
-    return ext == ".qib";
-}
-
-// The lines the viewer prints for a mail, or a text file's lines.
-void LoadJob(const std::string& path, toolkit::StringList& job) {
-    if (!IsMail(path)) {
-        job.LoadFromFile(path);
-        return;
-    }
-    AddMailFilePrintLines(path, job);
 }
 
 // Notes when the preview's page image is first painted.
@@ -178,14 +164,14 @@ int main(int argc, char** argv) {
     toolkit::RegisterOpenHandCursor();
 
     toolkit::StringList lines;
-    LoadJob(argv[1], lines);
+    AddFilePrintLines(argv[1], lines);
     const std::string pdf = (std::filesystem::temp_directory_path() / "preview_bench.pdf").string();
     toolkit::AppQtPrinter().SetPdfOutput(pdf);
 
     TStringsPrinter printer("StringsPrinter1");
     ApplyMainPrinterDesign(printer);
     std::error_code ec;
-    printer.SetFileName(std::filesystem::absolute(argv[1], ec).parent_path().string());
+    printer.SetFileName(toolkit::SjisFromUtf8(std::filesystem::absolute(argv[1], ec).parent_path().string()));
     ApplyDefaultPageSettings(printer);
     printer.ShowProgressDialog = !noProgress;
 

@@ -29,8 +29,6 @@ void MakeWindowPrinter(TStringsPrinter& printer, const std::string& folderUtf8) 
     ApplyMainPrinterDesign(printer);
     ApplyDefaultPageSettings(printer);
     printer.SetFileName(toolkit::SjisFromUtf8(folderUtf8));
-    printer.Left = 40;
-    printer.Top = 432;
 }
 
 const std::string kFolder = "/home/tanaka/メール/QIBビューワ";

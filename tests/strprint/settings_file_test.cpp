@@ -30,8 +30,6 @@ void MakeWindowPrinter(TStringsPrinter& p) {
     ApplyMainPrinterDesign(p);
     ApplyDefaultPageSettings(p);
     p.SetFileName("/x/folder");
-    p.Left = 40;
-    p.Top = 432;
 }
 
 struct Result {

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -79,53 +80,49 @@ std::string UnreadableReason(const std::string& path) {
     return problem;
 }
 
-std::string ReadWholeFile(const std::string& path) {
-    std::string problem;
-    off_t size = 0;
-    const int fd = TryOpenRegularFile(path, problem, size);
-    if (fd < 0) throw FileOpenError(path, problem);
-    const FdCloser file(fd);
-    std::string data;
-    // The size is a hint only: the file may grow or shrink while it is read.
-    if (size > 0) data.reserve(static_cast<std::size_t>(size) + 1);
-    char chunk[1 << 16];
-    for (;;) {
-        const ssize_t got = ::read(file.get(), chunk, sizeof chunk);
-        if (got < 0) {
-            if (errno == EINTR) continue;
-            throw ReadError("Cannot read file \"" + path + "\" (" + std::strerror(errno) + ")");
-        }
-        if (got == 0) break;
-        data.append(chunk, static_cast<std::size_t>(got));
-    }
-    return data;
-}
+namespace {
 
-std::string ReadFileHead(const std::string& path) {
+// Reads the regular file at path until its end, or until enough(data) says
+// the bytes so far suffice. Room for the first read is firstChunk bytes, or
+// with firstChunk 0 the size the file had when opened (a hint only: it may
+// grow or shrink meanwhile); the buffer then grows geometrically, so every
+// byte is read straight into place and a whole file needs no second copy.
+template <typename Enough>
+std::string ReadRegularFile(const std::string& path, std::size_t firstChunk, Enough&& enough) {
     std::string problem;
     off_t size = 0;
     const int fd = TryOpenRegularFile(path, problem, size);
     if (fd < 0) throw FileOpenError(path, problem);
     const FdCloser file(fd);
     std::string data;
-    HeadEndScan scan;
-    // A mail header is a few kilobytes; a file that has none is read in
-    // growing chunks so that it still takes few calls.
-    std::size_t chunk = 4096;
+    data.reserve(firstChunk > 0 ? firstChunk : static_cast<std::size_t>(size) + 1);
     for (;;) {
         const std::size_t had = data.size();
-        data.resize(had + chunk);
-        const ssize_t got = ::read(file.get(), data.data() + had, chunk);
+        std::size_t room = data.capacity() - had;
+        if (room == 0) room = std::min<std::size_t>(std::max<std::size_t>(had, 4096), 1 << 20);
+        data.resize(had + room);
+        const ssize_t got = ::read(file.get(), data.data() + had, room);
         if (got < 0) {
             data.resize(had);
             if (errno == EINTR) continue;
             throw ReadError("Cannot read file \"" + path + "\" (" + std::strerror(errno) + ")");
         }
         data.resize(had + static_cast<std::size_t>(got));
-        if (got == 0 || scan.Settled(data)) break;
-        if (chunk < (1u << 20)) chunk *= 2;
+        if (got == 0 || enough(std::string_view(data))) break;
     }
     return data;
+}
+
+}  // namespace
+
+std::string ReadWholeFile(const std::string& path) {
+    return ReadRegularFile(path, 0, [](std::string_view) { return false; });
+}
+
+std::string ReadFileHead(const std::string& path) {
+    // A mail header is a few kilobytes; a file that has none still takes few calls.
+    HeadEndScan scan;
+    return ReadRegularFile(path, 4096, [&scan](std::string_view data) { return scan.Settled(data); });
 }
 
 std::string_view TextBeforeNul(std::string_view text) {

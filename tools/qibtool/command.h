@@ -31,6 +31,9 @@ struct Command {
 // Prints "usage: qibtool NAME USAGE" on stderr and returns kExitUsage.
 int UsageError(const Command& command, std::ostream& err);
 
+// Reads the arguments "FILE [--sjis]" in any order; false when they are not that.
+bool ParseFileAndSjis(const std::vector<std::string>& args, const std::string*& file, bool& sjis);
+
 const Command& DecodeCommand();
 const Command& ShowCommand();
 const Command& ListCommand();

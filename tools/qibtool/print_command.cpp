@@ -89,24 +89,6 @@ bool Parse(const std::vector<std::string>& args, PrintOptions& o, std::string& p
     return !o.files.empty() && (o.pdf.empty() != o.printer.empty());
 }
 
-bool IsMailFile(const std::string& path) {
-    std::string ext = std::filesystem::path(path).extension().string();
-    for (char& c : ext)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return ext == ".qib";
-}
-
-// The print job: a mail's lines as the viewer prints them, a text file's lines.
-void AddFile(const std::string& path, toolkit::StringList& job) {
-    if (!IsMailFile(path)) {
-        toolkit::StringList text;
-        text.LoadFromFile(path);
-        for (const std::string& line : text.Lines()) job.Add(line);
-        return;
-    }
-    AddMailFilePrintLines(path, job);
-}
-
 // The family that stands in for a font the system does not have, empty when
 // the font (or its configured substitute) is there.
 QString StandInFamily(const QString& family) {
@@ -216,7 +198,7 @@ int RunPrint(const std::vector<std::string>& args, Streams& io) {
     }
     try {
         toolkit::StringList job;
-        for (const std::string& file : o.files) AddFile(file, job);
+        for (const std::string& file : o.files) AddFilePrintLines(file, job);
 
         TStringsPrinter printer("StringsPrinter1");
         ApplyMainPrinterDesign(printer);

@@ -33,6 +33,20 @@ void PrintHelp(std::ostream& out) {
 
 void RegisterCommand(const Command& (*getter)()) { Commands().push_back(getter); }
 
+bool ParseFileAndSjis(const std::vector<std::string>& args, const std::string*& file, bool& sjis) {
+    file = nullptr;
+    sjis = false;
+    for (const std::string& arg : args) {
+        if (arg == "--sjis")
+            sjis = true;
+        else if ((!arg.empty() && arg[0] == '-') || file != nullptr)
+            return false;
+        else
+            file = &arg;
+    }
+    return file != nullptr;
+}
+
 int UsageError(const Command& command, std::ostream& err) {
     err << "usage: qibtool " << command.name << ' ' << command.usage << '\n';
     return kExitUsage;

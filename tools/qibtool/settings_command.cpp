@@ -16,17 +16,7 @@ namespace {
 int RunSettings(const std::vector<std::string>& args, Streams& io) {
     const std::string* file = nullptr;
     bool sjis = false;
-    for (const std::string& arg : args) {
-        if (arg == "--sjis")
-            sjis = true;
-        else if (!arg.empty() && arg[0] == '-')
-            return UsageError(SettingsCommand(), io.err);
-        else if (file == nullptr)
-            file = &arg;
-        else
-            return UsageError(SettingsCommand(), io.err);
-    }
-    if (file == nullptr) return UsageError(SettingsCommand(), io.err);
+    if (!ParseFileAndSjis(args, file, sjis)) return UsageError(SettingsCommand(), io.err);
     try {
         if (!toolkit::FileExists(*file)) throw toolkit::FileOpenError(*file);
         TStringsPrinter printer;

@@ -12,17 +12,7 @@ namespace {
 int RunShow(const std::vector<std::string>& args, Streams& io) {
     const std::string* file = nullptr;
     bool sjis = false;
-    for (const std::string& arg : args) {
-        if (arg == "--sjis")
-            sjis = true;
-        else if (!arg.empty() && arg[0] == '-')
-            return UsageError(ShowCommand(), io.err);
-        else if (file == nullptr)
-            file = &arg;
-        else
-            return UsageError(ShowCommand(), io.err);
-    }
-    if (file == nullptr) return UsageError(ShowCommand(), io.err);
+    if (!ParseFileAndSjis(args, file, sjis)) return UsageError(ShowCommand(), io.err);
     try {
         TextWriter writer(io.out, sjis, io.outIsTerminal);
         for (const std::string& line : MailBodyLines(*file)) writer.WriteLine(line);
