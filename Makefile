@@ -1,12 +1,14 @@
 # make run   installs what is missing, builds in Release and starts the program
 # make test  installs what is missing, builds with ASan+UBSan and runs every test
+# make package  builds the Debian package qibv_VERSION_ARCH.deb (Release, no tests) and checks it
 SHELL := /bin/bash
 RELEASE := build/release
 TESTBUILD := build/test
 BENCHBUILD := build/bench
 FUZZBUILD := build/fuzz
+PACKAGEBUILD := build/package
 
-.PHONY: run test build bench fuzz clean
+.PHONY: run test build bench fuzz package clean
 
 build:
 	bash scripts/install-deps.sh run
@@ -32,6 +34,14 @@ fuzz:
 	CXX=clang++ cmake -S . -B $(FUZZBUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQIB_WITH_QT=ON \
 	  -DQIB_BUILD_TESTS=OFF -DQIB_BUILD_FUZZ=ON
 	cmake --build $(FUZZBUILD)
+
+package:
+	bash scripts/install-deps.sh package
+	cmake -S . -B $(PACKAGEBUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DQIB_BUILD_TESTS=OFF -DCMAKE_INSTALL_PREFIX=/usr
+	cmake --build $(PACKAGEBUILD)
+	rm -f $(PACKAGEBUILD)/qibv_*.deb
+	cd $(PACKAGEBUILD) && cpack -G DEB
+	bash tests/install/check_package.sh $(PACKAGEBUILD) $(CURDIR)
 
 clean:
 	rm -rf build

@@ -1,12 +1,44 @@
 #include "mail_body.h"
 
-#include "get_qib.h"
+#include "body_cut.h"
 #include "messages.h"
+#include "text_file.h"
+
+namespace {
+
+void ForEachLineOfBody(std::string_view text, const std::function<void(std::string_view)>& onLine) {
+    MailHeaderFields fields;
+    bool any = false;
+    ForEachBodyLine(text, fields, [&](std::string_view line) {
+        any = true;
+        onLine(line);
+    });
+    if (!any) onLine(messages::NoBody());
+}
+
+}  // namespace
+
+void ForEachMailBodyLine(const std::string& filePath, const std::function<void(std::string_view)>& onLine) {
+    ForEachLineOfBody(toolkit::ReadWholeFile(filePath), onLine);
+}
+
+std::string MailBodyText(const std::string& filePath) {
+    const std::string text = toolkit::ReadWholeFile(filePath);
+    std::string joined;
+    // Decoded lines are no longer than the file's, so this is the only
+    // allocation for any ordinary body.
+    joined.reserve(text.size());
+    bool first = true;
+    ForEachLineOfBody(text, [&](std::string_view line) {
+        if (!first) joined.push_back('\n');
+        first = false;
+        joined += line;
+    });
+    return joined;
+}
 
 std::vector<std::string> MailBodyLines(const std::string& filePath) {
-    TGetQib reader;
-    reader.HeaderOnly = false;
-    reader.LoadFromFile(filePath);
-    if (reader.Count() == 0) return {messages::NoBody()};
-    return reader.Lines();
+    std::vector<std::string> lines;
+    ForEachMailBodyLine(filePath, [&](std::string_view line) { lines.emplace_back(line); });
+    return lines;
 }

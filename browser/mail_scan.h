@@ -25,5 +25,6 @@ struct MailScan {
 int32_t DateColumnWidth(int itemFontHeight);
 
 // programDir ends with a separator. Throws toolkit::FileOpenError only when the
-// folder itself cannot be listed.
-MailScan ScanMailFolder(const std::string& programDir, int itemFontHeight);
+// folder itself cannot be listed. The files are read on threads workers (0:
+// one per core); the result is the same for any number.
+MailScan ScanMailFolder(const std::string& programDir, int itemFontHeight, unsigned threads = 0);

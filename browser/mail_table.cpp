@@ -8,9 +8,8 @@
 namespace {
 
 // The sorts order small keys (a copy of the date, or the first eight bytes of
-// the text with the whole text packed in one buffer) and then move each row
-// once, in place along the permutation's cycles: comparing rows in place would
-// chase every row's heap text, and a second table costs a page fault per page.
+// the text and a view of it) and then move each row once, in place along the
+// permutation's cycles: a second table costs a page fault per page.
 
 template <typename Key>
 void ApplyOrder(TMailTable& table, const std::vector<Key>& keys) {
@@ -32,12 +31,11 @@ void ApplyOrder(TMailTable& table, const std::vector<Key>& keys) {
 
 struct TextKey {
     uint64_t prefix;  // first bytes, big-endian, so it orders like the text
-    uint32_t offset;
-    uint32_t length;
+    std::string_view text;
     uint32_t row;
 };
 
-uint64_t PrefixOf(const std::string& text) {
+uint64_t PrefixOf(std::string_view text) {
     unsigned char bytes[8] = {};
     std::memcpy(bytes, text.data(), std::min<std::size_t>(8, text.size()));
     uint64_t prefix = 0;
@@ -48,25 +46,36 @@ uint64_t PrefixOf(const std::string& text) {
 // Shift_JIS texts compare byte by byte as unsigned values; a text that is the
 // start of another is less.
 template <bool Descending>
-void SortByText(TMailTable& table, std::string THedderData::*field) {
-    std::string packed;
-    std::size_t total = 0;
-    for (const THedderData& row : table) total += (row.*field).size();
-    packed.reserve(total);
+void SortByText(TMailTable& table, std::string_view THedderData::*field) {
     std::vector<TextKey> keys;
     keys.reserve(table.size());
     for (std::size_t i = 0; i < table.size(); ++i) {
-        const std::string& text = table[i].*field;
-        keys.push_back({PrefixOf(text), static_cast<uint32_t>(packed.size()), static_cast<uint32_t>(text.size()),
-                        static_cast<uint32_t>(i)});
-        packed += text;
+        const std::string_view text = table[i].*field;
+        keys.push_back({PrefixOf(text), text, static_cast<uint32_t>(i)});
     }
-    const auto view = [&packed](const TextKey& k) { return std::string_view(packed).substr(k.offset, k.length); };
-    std::stable_sort(keys.begin(), keys.end(), [&](const TextKey& a, const TextKey& b) {
+    std::stable_sort(keys.begin(), keys.end(), [](const TextKey& a, const TextKey& b) {
         if (a.prefix != b.prefix) return Descending ? a.prefix > b.prefix : a.prefix < b.prefix;
-        return Descending ? view(a) > view(b) : view(a) < view(b);
+        return Descending ? a.text > b.text : a.text < b.text;
     });
     ApplyOrder(table, keys);
+}
+
+template <typename Storage>
+void PackInto(Storage& storage, THedderData& row, std::string_view filePath, std::string_view subject,
+              std::string_view fromName, std::string_view fromAddress, std::string& scratch) {
+    const std::string date = toolkit::FormatDateTime("yy/mm/dd", row.Date);
+    scratch.assign(subject);
+    scratch += ';';
+    scratch += date;
+    scratch += ';';
+    scratch += fromName;
+    scratch += ';';
+    scratch += fromAddress;
+    row.RowText = storage.Keep(scratch);
+    row.Subject = row.RowText.substr(0, subject.size());
+    row.FromName = row.RowText.substr(subject.size() + date.size() + 2, fromName.size());
+    row.FromAddress = row.RowText.substr(row.RowText.size() - fromAddress.size());
+    row.FilePath = storage.Keep(filePath);
 }
 
 }  // namespace
@@ -86,6 +95,17 @@ void SortByDate(TMailTable& table) {
 void SortByName(TMailTable& table) { SortByText<true>(table, &THedderData::FromName); }
 void SortBySubject(TMailTable& table) { SortByText<true>(table, &THedderData::Subject); }
 void SortByAddress(TMailTable& table) { SortByText<false>(table, &THedderData::FromAddress); }
+
+void PackRowTexts(toolkit::TextArena& storage, THedderData& row, std::string_view filePath, std::string_view subject,
+                  std::string_view fromName, std::string_view fromAddress, std::string& scratch) {
+    PackInto(storage, row, filePath, subject, fromName, fromAddress, scratch);
+}
+
+void PackRowTexts(TMailTable& storage, THedderData& row, std::string_view filePath, std::string_view subject,
+                  std::string_view fromName, std::string_view fromAddress) {
+    std::string scratch;
+    PackInto(storage, row, filePath, subject, fromName, fromAddress, scratch);
+}
 
 std::string MailListRowText(const THedderData& row) {
     std::string text;

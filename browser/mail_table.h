@@ -2,19 +2,46 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "text_arena.h"
+
+// A row's texts are views into storage owned by its table (see TMailTable).
 struct THedderData {
-    std::string FilePath;
+    std::string_view FilePath;
     int32_t Index = 0;  // position in the start-up folder pass; never changed by sorting
-    std::string Subject;
-    std::string FromName;
-    std::string FromAddress;
+    std::string_view Subject;
+    std::string_view FromName;
+    std::string_view FromAddress;
     double Date = 0;
+    // "Subject;yy/mm/dd;FromName;FromAddress", made once: the list shows it as it is.
+    std::string_view RowText;
 };
 
-using TMailTable = std::vector<THedderData>;
+// The rows and the one copy of their texts, packed. Copies of a table share
+// the texts, so a row's views stay valid while any copy lives.
+class TMailTable : public std::vector<THedderData> {
+public:
+    TMailTable() = default;
+    explicit TMailTable(std::size_t rows) : std::vector<THedderData>(rows) {}
+
+    // A copy of text in the table's storage.
+    std::string_view Keep(std::string_view text) { return Texts().Keep(text); }
+    // Takes over every text of arena; views of them stay valid.
+    void Adopt(toolkit::TextArena&& arena) { Texts().Adopt(std::move(arena)); }
+    // Keeps the texts alive for a holder of views (e.g. a list showing them).
+    std::shared_ptr<const void> Storage() const { return texts_; }
+
+private:
+    toolkit::TextArena& Texts() {
+        if (!texts_) texts_ = std::make_shared<toolkit::TextArena>();
+        return *texts_;
+    }
+    std::shared_ptr<toolkit::TextArena> texts_;
+};
 
 // Stable sorts: equal keys keep their previous order.
 void SortByDate(TMailTable& table);     // oldest first
@@ -22,5 +49,13 @@ void SortByName(TMailTable& table);     // descending, byte order
 void SortBySubject(TMailTable& table);  // descending, byte order
 void SortByAddress(TMailTable& table);  // ascending, byte order
 
-// "Subject;yy/mm/dd;FromName;FromAddress"
+// "Subject;yy/mm/dd;FromName;FromAddress" from the row's fields.
 std::string MailListRowText(const THedderData& row);
+
+// Sets the row's texts to copies kept in storage (a table or an arena): the
+// path, and RowText made from the fields and row.Date, with Subject, FromName
+// and FromAddress as parts of it. scratch is a buffer to reuse.
+void PackRowTexts(toolkit::TextArena& storage, THedderData& row, std::string_view filePath, std::string_view subject,
+                  std::string_view fromName, std::string_view fromAddress, std::string& scratch);
+void PackRowTexts(TMailTable& storage, THedderData& row, std::string_view filePath, std::string_view subject,
+                  std::string_view fromName, std::string_view fromAddress);

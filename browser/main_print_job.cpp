@@ -9,8 +9,8 @@
 namespace {
 
 // "%-24s": the value left-aligned in 24 bytes, never cut.
-std::string Field24(const std::string& value) {
-    std::string field = value;
+std::string Field24(std::string_view value) {
+    std::string field(value);
     if (field.size() < 24) field.append(24 - field.size(), ' ');
     return field;
 }
@@ -28,7 +28,7 @@ void AddMailPrintLines(const std::vector<THedderData>& table, int32_t r, TGetQib
     job.Add(toolkit::SjisFromUtf8("日付: ") + Field24(toolkit::FormatDateTime("yyyy/mm/dd hh:nn:ss", row.Date)) +
             toolkit::SjisFromUtf8(" 番地: ") + Field24(row.FromAddress));
     job.Add(std::string(40, '*'));
-    reader.LoadFromFile(row.FilePath);
+    reader.LoadFromFile(std::string(row.FilePath));
     if (reader.Count() == 0) {
         job.Add(toolkit::SjisFromUtf8("本文がありません"));
     } else {
@@ -48,7 +48,7 @@ void AddFilePrintLines(const std::string& path, toolkit::StringList& job) {
     TGetQib header;
     header.HeaderOnly = true;
     header.LoadFromFile(path);
-    const std::vector<THedderData> table{{path, 0, header.Subject, header.FromName, header.FromAddress, header.Date}};
+    const std::vector<THedderData> table{{path, 0, header.Subject, header.FromName, header.FromAddress, header.Date, {}}};
     TGetQib reader;
     AddMailPrintLines(table, 0, reader, job);
 }

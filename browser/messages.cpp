@@ -13,6 +13,8 @@ std::string NoMailCaption() { return SjisFromUtf8("メールファイルがあ�
 std::string NoMemoryText() { return SjisFromUtf8("データ領域が確保できません\n\r終了します"); }
 std::string NoMemoryCaption() { return SjisFromUtf8("領域なし"); }
 std::string AppTitle() { return SjisFromUtf8("QIBビューワ"); }
+std::string TooLargeCaption() { return SjisFromUtf8("本文が大きすぎます"); }
+std::string TooLargeText() { return SjisFromUtf8("このメールの本文は大きすぎて表示できません。"); }
 std::string UnreadableCaption() { return SjisFromUtf8("読み込めないファイル"); }
 std::string UnreadableText() { return SjisFromUtf8("次のファイルを読み込めませんでした。一覧では空欄の行になります。"); }
 

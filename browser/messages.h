@@ -11,6 +11,8 @@ std::string NoMailCaption();
 std::string NoMemoryText();    // the mail table cannot be made
 std::string NoMemoryCaption();
 std::string AppTitle();
+std::string TooLargeCaption();  // a body the view cannot hold
+std::string TooLargeText();
 std::string UnreadableCaption();  // entries of the scan that could not be read
 std::string UnreadableText();
 

@@ -81,20 +81,30 @@ QIcon PrinterIcon() {
     return QIcon(pixmap);
 }
 
-// Memo text from body lines; a break carried inside a decoded line breaks it too.
-QString MemoText(const std::vector<std::string>& lines) {
-    std::string joined;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (i > 0) joined.push_back('\n');
-        joined += lines[i];
-    }
+// Memo text from lines joined by LF; a break carried inside a decoded line
+// breaks it too. The bytes are let go as soon as they are converted.
+QString MemoText(std::string joined) {
     QString text = toolkit::SjisToQString(joined);
+    std::string().swap(joined);
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     return text;
 }
 
 const QColor kButtonFace = QColor(240, 240, 240);
+
+// The memo costs some 400 bytes a line and 4 a character on top of the
+// text; past these a body would take gigabytes, so it is not shown.
+constexpr std::size_t kMostMemoLines = 1'000'000;
+constexpr std::size_t kMostMemoBytes = 128u << 20;
+
+bool FitsMemo(std::string_view text) {
+    if (text.size() > kMostMemoBytes) return false;
+    // A CR inside a decoded line breaks it in the memo too.
+    const auto breaks = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n') +
+                                                 std::count(text.begin(), text.end(), '\r'));
+    return breaks < kMostMemoLines;
+}
 
 }  // namespace
 
@@ -411,24 +421,16 @@ void TForm1::showEvent(QShowEvent* event) {
 }
 
 void TForm1::FillMailList(std::optional<int32_t> keep) {
-    // A row's text never changes after the scan, so it is made once per mail.
-    if (rowTextByIndex_.size() != MailTable.size()) {
-        rowTextByIndex_.assign(MailTable.size(), {});
-        for (const THedderData& row : MailTable)
-            if (row.Index >= 0 && static_cast<std::size_t>(row.Index) < MailTable.size())
-                rowTextByIndex_[static_cast<std::size_t>(row.Index)] = MailListRowText(row);
-    }
-    std::vector<std::string> rows;
+    // The list shows the table's own row texts: one copy, made by the scan.
+    std::vector<std::string_view> rows;
     rows.reserve(MailTable.size());
     int current = -1;
     for (std::size_t i = 0; i < MailTable.size(); ++i) {
         const THedderData& row = MailTable[i];
-        rows.push_back(static_cast<std::size_t>(row.Index) < rowTextByIndex_.size()
-                           ? rowTextByIndex_[static_cast<std::size_t>(row.Index)]
-                           : MailListRowText(row));
+        rows.push_back(row.RowText);
         if (keep && row.Index == *keep) current = static_cast<int>(i);
     }
-    LBoxHedder->SetRows(std::move(rows));
+    LBoxHedder->SetRows(std::move(rows), MailTable.Storage());
     if (current >= 0) LBoxHedder->SetItemIndex(current);
     if (!keep) MmoHonbun->clear();
 }
@@ -436,10 +438,34 @@ void TForm1::FillMailList(std::optional<int32_t> keep) {
 void TForm1::ShowMailBody(int r) {
     if (r < 0) r = LBoxHedder->ItemIndex();
     if (r < 0 || r >= static_cast<int>(MailTable.size())) return;
-    SetMemoLines(MailBodyLines(MailTable[static_cast<std::size_t>(r)].FilePath));
+    const std::string path(MailTable[static_cast<std::size_t>(r)].FilePath);
+    // A body too large to show costs its own view, not the window.
+    bool shown = false;
+    try {
+        std::string text = LoadMailBody(path);
+        if (FitsMemo(text)) {
+            SetMemoText(std::move(text));
+            shown = true;
+        }
+    } catch (const std::bad_alloc&) {
+    }
+    if (!shown) {
+        MmoHonbun->clear();
+        toolkit::ShowMessageBox(this, messages::TooLargeCaption(),
+                                messages::TooLargeText() + '\n' + uni2sj::Utf8ToSjis(path), toolkit::MessageKind::Error);
+    }
 }
 
-void TForm1::SetMemoLines(const std::vector<std::string>& lines) { MmoHonbun->setPlainText(MemoText(lines)); }
+void TForm1::SetMemoText(std::string joined) { MmoHonbun->setPlainText(MemoText(std::move(joined))); }
+
+void TForm1::SetMemoLines(const std::vector<std::string>& lines) {
+    std::string joined;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (i > 0) joined.push_back('\n');
+        joined += lines[i];
+    }
+    SetMemoText(std::move(joined));
+}
 
 void TForm1::Resort(void (*sort)(TMailTable&)) {
     const int current = LBoxHedder->ItemIndex();

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "mail_body.h"
 #include "mail_scan.h"
 #include "mail_table.h"
 
@@ -85,6 +86,8 @@ public:
     std::unique_ptr<TStringsPrinter> StringsPrinter1;
     // The print settings dialog; tests put their own in its place.
     std::function<bool(TStringsPrinter*, const toolkit::StringList*)> ExecuteStringsPrint;
+    // The body view's text of a mail (its lines joined by LF); a test may stand in.
+    std::function<std::string(const std::string& path)> LoadMailBody = MailBodyText;
 
     void FormCreate();
     void FormShow();
@@ -119,6 +122,7 @@ private:
                         const char* shortcut);
     void Resort(void (*sort)(TMailTable&));
     void SetMemoLines(const std::vector<std::string>& lines);
+    void SetMemoText(std::string joined);
     void LayoutPanes();
     void SetSectionsToEstimates();
     // Runs a command; an error is shown in the standard error box and the program goes on.
@@ -138,7 +142,6 @@ private:
 
     QWidget* paneArea_;
     toolkit::HintTracker* hints_;
-    std::vector<std::string> rowTextByIndex_;  // list row text of each mail, by Index
     int listWidth_ = 518;
     bool shown_ = false;
 };

@@ -1,14 +1,17 @@
 // Whole mail texts through the reader, in header-only and full mode (first
 // byte), along the same path a loaded file takes. Checks that the date is 0 or
 // a valid date-time, that header-only stops before the first empty line, and
-// that a reused reader gives what a fresh one gives.
+// that a reused reader gives what a fresh one gives; that the scan's header
+// reading and the streamed body give the reader's fields and lines.
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
 
+#include "body_cut.h"
 #include "date_time.h"
 #include "fuzz_check.h"
 #include "get_qib.h"
+#include "mail_header.h"
 #include "text_file.h"
 #include "text_lines.h"
 
@@ -29,6 +32,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(reused.FromAddress == fresh.FromAddress);
     FUZZ_CHECK(reused.Date == fresh.Date);
     FUZZ_CHECK(fresh.Date == 0 || toolkit::IsValidDateTime(fresh.Date));
+
+    MailHeaderFields fields;
+    if (headerOnly) {
+        ReadHeaderFields(text, fields);
+    } else {
+        std::size_t k = 0;
+        ForEachBodyLine(text, fields, [&](std::string_view line) {
+            FUZZ_CHECK(k < fresh.Lines().size() && fresh.Lines()[k] == line);
+            ++k;
+        });
+        FUZZ_CHECK(k == fresh.Lines().size());
+    }
+    FUZZ_CHECK(fields.Subject == fresh.Subject && fields.FromName == fresh.FromName &&
+               fields.FromAddress == fresh.FromAddress && fields.Date == fresh.Date);
 
     if (headerOnly) {
         std::size_t lines = 0, firstEmpty = std::string_view::npos;

@@ -22,7 +22,4 @@ public:
     void LoadFromText(std::string_view text);
 
     void ExtractMessage();
-
-private:
-    void ReadSenderLine(const std::string& line);
 };

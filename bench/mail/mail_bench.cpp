@@ -48,10 +48,12 @@ TMailTable MakeTable(std::size_t rows) {
     for (std::size_t i = 0; i < rows; ++i) {
         THedderData& row = table[i];
         row.Index = static_cast<int32_t>(i);
-        row.Subject = " \x89\xEF\x8B\x63\x82\xCC\x82\xA8\x92\x6D\x82\xE7\x82\xB9 " + std::to_string(rng() % 5000);
-        row.FromName = names[rng() % 5];
-        row.FromAddress = "user" + std::to_string(rng() % 997) + "@example.jp";
+        const std::string subject =
+            " \x89\xEF\x8B\x63\x82\xCC\x82\xA8\x92\x6D\x82\xE7\x82\xB9 " + std::to_string(rng() % 5000);
+        const char* name = names[rng() % 5];
+        const std::string address = "user" + std::to_string(rng() % 997) + "@example.jp";
         row.Date = 36000 + static_cast<double>(rng() % 5000000) / 1000.0;
+        PackRowTexts(table, row, "", subject, name, address);
     }
     return table;
 }

@@ -11,8 +11,10 @@
 
 #include "application.h"
 #include "header_list_box.h"
+#include "message_box.h"
 #include "qibvp.h"
 #include "qt_text.h"
+#include "sjis_unicode.h"
 
 namespace {
 double CpuMs(std::clock_t from) { return 1000.0 * static_cast<double>(std::clock() - from) / CLOCKS_PER_SEC; }
@@ -25,6 +27,11 @@ int main(int argc, char** argv) {
     }
     if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
     toolkit::Application app(argc, argv);
+    // Boxes go to stderr: nobody is there to close them.
+    const toolkit::ScopedMessageBoxHook boxes(
+        [](toolkit::MessageKind, const std::string& caption, const std::string&) {
+            std::fprintf(stderr, "message box: %s\n", toolkit::SjisToUtf8(caption).c_str());
+        });
 
     QElapsedTimer wall;
     wall.start();

@@ -3,10 +3,16 @@
 #include <algorithm>
 #include <filesystem>
 #include <limits>
+#include <random>
+
+#include <sys/stat.h>
 
 #include "mail_body.h"
 #include "mail_scan.h"
+#include "errors.h"
+#include "get_qib.h"
 #include "messages.h"
+#include "text_file.h"
 #include "temp_folder.h"
 
 namespace {
@@ -68,7 +74,7 @@ TEST(ScanMailFolder, UnreadableEntryDoesNotStopTheScan) {
     EXPECT_EQ(scan.failedEntries, std::vector<std::string>{"dir.qib"});
     std::vector<std::string> subjects;
     for (const auto& row : scan.table) {
-        subjects.push_back(row.Subject);
+        subjects.emplace_back(row.Subject);
         if (row.FilePath.ends_with("dir.qib")) {
             EXPECT_EQ(row.Subject, "");
             EXPECT_EQ(row.FromName, "");
@@ -103,4 +109,81 @@ TEST(MailBodyLines, BodyOrTheNoBodyLine) {
     EXPECT_EQ(MailBodyLines(folder.dir() + "a.qib"), std::vector<std::string>{"body"});
     EXPECT_EQ(MailBodyLines(folder.dir() + "empty.qib"),
               std::vector<std::string>{"\x96{\x95\xB6\x82\xAA\x82\xA0\x82\xE8\x82\xDC\x82\xB9\x82\xF1"});
+}
+
+namespace {
+
+// A folder of generated mails in many shapes (encoded words, every kind of
+// line break, a NUL, no header end, long headers) with unreadable entries
+// among them.
+void WriteMixedFolder(const TempFolder& folder, int mails) {
+    std::mt19937 rng(7);
+    const char* subjects[] = {"=?ISO-2022-JP?B?GyRCJDMkcyRLJEEkTxsoQg==?=", "plain;semi", "",
+                              "=?UTF-8?B?44K744Of44OK44O8?=", "=?ISO-2022-JP?Q?=1B$B$3=1B(B?= x"};
+    const char* breaks[] = {"\r\n", "\n", "\r"};
+    for (int i = 0; i < mails; ++i) {
+        const std::string br = breaks[rng() % 3];
+        std::string text = "Received: x" + br;
+        if (rng() % 4) text += "From: \"Name" + std::to_string(rng() % 50) + "\" <a" + std::to_string(i) + "@x.jp>" + br;
+        if (rng() % 5) text += "Date: " + std::to_string(1 + rng() % 28) + " Mar 2004 10:00:00 +0900" + br;
+        text += "Subject: " + std::string(subjects[rng() % 5]) + br;
+        if (rng() % 7 == 0) text += std::string(rng() % 9000, 'h') + br;  // a header past the first chunks
+        if (rng() % 11 == 0) text.push_back('\0');
+        if (rng() % 13) text += br + "body" + br + "Subject: in the body" + br;
+        folder.Write("m" + std::to_string(i) + ".qib", text);
+    }
+    std::filesystem::create_directory(folder.path() / "folder.qib");
+    ::mkfifo((folder.path() / "pipe.qib").c_str(), 0600);
+    std::filesystem::create_symlink("/dev/zero", folder.path() / "zero.qib");
+    std::filesystem::create_symlink("missing", folder.path() / "dangling.qib");
+    std::filesystem::create_symlink("m1.qib", folder.path() / "link.qib");
+}
+
+void ExpectSameScan(const MailScan& a, const MailScan& b, const std::string& what) {
+    ASSERT_EQ(a.table.size(), b.table.size()) << what;
+    for (std::size_t r = 0; r < a.table.size(); ++r) {
+        const THedderData& x = a.table[r];
+        const THedderData& y = b.table[r];
+        ASSERT_TRUE(x.FilePath == y.FilePath && x.Index == y.Index && x.Subject == y.Subject &&
+                    x.FromName == y.FromName && x.FromAddress == y.FromAddress && x.Date == y.Date &&
+                    x.RowText == y.RowText)
+            << what << " row " << r << " " << x.FilePath;
+    }
+    EXPECT_EQ(a.failedEntries, b.failedEntries) << what;
+    EXPECT_EQ(a.columnWidths, b.columnWidths) << what;
+}
+
+}  // namespace
+
+TEST(ScanMailFolder, AnyNumberOfThreadsGivesTheSameScanAsTheReader) {
+    TempFolder folder("scan_threads");
+    WriteMixedFolder(folder, 3000);
+    const MailScan single = ScanMailFolder(folder.dir(), -15, 1);
+
+    // The reference: each entry in listing order through the reader in
+    // header-only mode, whole file.
+    const std::vector<std::string> entries = toolkit::ListFolderByExtension(folder.dir(), ".qib");
+    ASSERT_EQ(single.table.size(), entries.size());
+    std::vector<std::string> failed;
+    TGetQib reader;
+    reader.HeaderOnly = true;
+    for (std::size_t r = 0; r < entries.size(); ++r) {
+        const THedderData& row = single.table[r];
+        ASSERT_EQ(row.FilePath, folder.dir() + entries[r]);
+        ASSERT_EQ(row.Index, static_cast<int32_t>(r));
+        reader.Clear();
+        try {
+            reader.LoadFromText(toolkit::ReadWholeFile(folder.dir() + entries[r]));
+        } catch (const toolkit::Error&) {
+            failed.push_back(entries[r]);
+        }
+        ASSERT_TRUE(row.Subject == reader.Subject && row.FromName == reader.FromName &&
+                    row.FromAddress == reader.FromAddress && row.Date == reader.Date)
+            << entries[r];
+        EXPECT_EQ(row.RowText, MailListRowText(row));
+    }
+    EXPECT_EQ(single.failedEntries, failed);
+    EXPECT_EQ(failed.size(), 4u);  // the folder, the FIFO, /dev/zero and the dangling link
+
+    for (unsigned threads : {2u, 8u, 0u}) ExpectSameScan(single, ScanMailFolder(folder.dir(), -15, threads), std::to_string(threads));
 }

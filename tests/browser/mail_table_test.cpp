@@ -10,10 +10,8 @@ TMailTable Rows(std::initializer_list<std::tuple<std::string, std::string, std::
     for (const auto& [subject, name, address, date] : rows) {
         THedderData row;
         row.Index = index++;
-        row.Subject = subject;
-        row.FromName = name;
-        row.FromAddress = address;
         row.Date = date;
+        PackRowTexts(table, row, "", subject, name, address);
         table.push_back(row);
     }
     return table;
@@ -68,10 +66,8 @@ TEST(MailTableSort, MatchesTheInsertionSortOnManyTies) {
     for (int i = 0; i < 300; ++i) {
         THedderData row;
         row.Index = i;
-        row.Subject = keys[(i * 7) % 6];
-        row.FromName = keys[(i * 5) % 6];
-        row.FromAddress = keys[(i * 11) % 6];
         row.Date = (i * 13) % 5;
+        PackRowTexts(table, row, "", keys[(i * 7) % 6], keys[(i * 5) % 6], keys[(i * 11) % 6]);
         table.push_back(row);
     }
     struct Sort {
@@ -100,4 +96,30 @@ TEST(MailListRowText, FieldsJoinedBySemicolons) {
     row.Date = 39462.43;  // 2008/01/15
     EXPECT_EQ(MailListRowText(row), "a;b;08/01/15;N;n@x");
     EXPECT_EQ(MailListRowText(THedderData{}), ";99/12/30;;");
+}
+
+TEST(MailListRowText, PackedRowsHoldTheSameTextAndFields) {
+    // Semicolons inside fields and dates of every width keep each field whole.
+    const struct {
+        const char* subject;
+        const char* name;
+        const char* address;
+        double date;
+    } cases[] = {{"a;b", "N;", ";n@x", 39462.43}, {"", "", "", 0}, {"x", "y", "z", -700000}, {"s", "", "a", 1e7}};
+    TMailTable table;
+    for (const auto& c : cases) {
+        THedderData row;
+        row.Date = c.date;
+        PackRowTexts(table, row, "dir/f.qib", c.subject, c.name, c.address);
+        EXPECT_EQ(row.RowText, MailListRowText(row));
+        EXPECT_EQ(row.Subject, c.subject);
+        EXPECT_EQ(row.FromName, c.name);
+        EXPECT_EQ(row.FromAddress, c.address);
+        EXPECT_EQ(row.FilePath, "dir/f.qib");
+        table.push_back(row);
+    }
+    // A copy shares the texts: they outlive the original.
+    TMailTable copy = table;
+    table = TMailTable();
+    EXPECT_EQ(copy[0].RowText, "a;b;08/01/15;N;;;n@x");
 }

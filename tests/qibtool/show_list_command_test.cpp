@@ -3,22 +3,10 @@
 #include <sstream>
 
 #include "qibtool.h"
+#include "run_tool.h"
 #include "temp_folder.h"
 
 namespace {
-
-struct Result {
-    int code;
-    std::string out;
-    std::string err;
-};
-
-Result RunTool(const std::vector<std::string>& args) {
-    std::istringstream in;
-    std::ostringstream out, err;
-    const int code = qibtool::Run(args, in, out, err);
-    return {code, out.str(), err.str()};
-}
 
 void WriteMails(const TempFolder& folder) {
     folder.Write("old.qib",

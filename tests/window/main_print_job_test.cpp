@@ -18,10 +18,13 @@ TEST(AddMailPrintLines, SevenLinesAndTheBodyPerMail) {
     folder.Write("empty.qib", "");  // the reader finds no line at all
     double date = 0;
     ASSERT_TRUE(toolkit::TryEncodeDate(2003, 7, 9, date));
-    std::vector<THedderData> table(2);
-    table[0] = {(folder.path() / "a.qib").string(), 0, "0123456789", Sjis("山田"), "taro@example.jp",
-                date + toolkit::EncodeTime(8, 5, 3)};
-    table[1] = {(folder.path() / "empty.qib").string(), 1, std::string(30, 's'), "Hanako", "h@example.jp", 0};
+    TMailTable table(2);
+    table[0].Index = 0;
+    table[0].Date = date + toolkit::EncodeTime(8, 5, 3);
+    PackRowTexts(table, table[0], (folder.path() / "a.qib").string(), "0123456789", Sjis("山田"), "taro@example.jp");
+    table[1].Index = 1;
+    PackRowTexts(table, table[1], (folder.path() / "empty.qib").string(), std::string(30, 's'), "Hanako",
+                 "h@example.jp");
 
     TGetQib reader;
     toolkit::StringList job;
@@ -48,7 +51,7 @@ TEST(AddMailPrintLines, SevenLinesAndTheBodyPerMail) {
     };
     EXPECT_EQ(job.Lines(), expected);
 
-    table[0].FilePath = (folder.path() / "missing.qib").string();
+    table[0].FilePath = table.Keep((folder.path() / "missing.qib").string());
     EXPECT_THROW(AddMailPrintLines(table, 0, reader, job), toolkit::FileOpenError);
 }
 

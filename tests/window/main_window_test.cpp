@@ -12,7 +12,9 @@
 
 #include "header_list_box.h"
 #include "hint_tracker.h"
+#include "mail_body.h"
 #include "message_box.h"
+#include "messages.h"
 #include "qibvp.h"
 #include "qt_text.h"
 #include "temp_folder.h"
@@ -238,4 +240,39 @@ TEST(MainWindow, UnreadableEntriesAreReportedOnceAndTheRestListed) {
     ASSERT_EQ(log.messages.size(), 2u);
     EXPECT_NE(log.messages.back().text.find("d.qib"), std::string::npos);
     EXPECT_EQ(Memo(form), before);
+}
+
+TEST(MainWindow, BodyTooLargeForMemoryGivesAnErrorBoxAndTheWindowGoesOn) {
+    TempFolder folder("win_too_large");
+    WriteFolder(folder);
+    MessageLog log;
+    TForm1 form(folder.dir());
+    const std::string huge = folder.dir() + "d.qib";  // the second oldest
+    form.LoadMailBody = [huge](const std::string& path) {
+        if (path == huge) throw std::bad_alloc();
+        return MailBodyText(path);
+    };
+    UserSelects(form, 1);
+    ASSERT_EQ(log.messages.size(), 1u);
+    EXPECT_EQ(log.messages[0].caption, messages::TooLargeCaption());
+    EXPECT_NE(log.messages[0].text.find("d.qib"), std::string::npos);
+    EXPECT_EQ(Memo(form), "");
+    UserSelects(form, 2);
+    EXPECT_EQ(Memo(form), "body three");
+    EXPECT_EQ(log.messages.size(), 1u);
+
+    // Bodies past what the memo can hold: a million lines, or 128 MB.
+    for (const std::string& text : {std::string(1'000'000, '\n'), std::string(500'000, '\r') + std::string(500'000, '\n'),
+                                    std::string((128u << 20) + 1, 'x')}) {
+        form.LoadMailBody = [&text](const std::string&) { return text; };
+        const std::size_t before = log.messages.size();
+        UserSelects(form, before % 2 ? 3 : 4);  // another row each time
+        ASSERT_EQ(log.messages.size(), before + 1);
+        EXPECT_EQ(log.messages.back().caption, messages::TooLargeCaption());
+        EXPECT_EQ(Memo(form), "");
+    }
+    form.LoadMailBody = [](const std::string&) { return std::string("a\nb"); };
+    UserSelects(form, 1);
+    EXPECT_EQ(log.messages.size(), 4u);
+    EXPECT_EQ(Memo(form), "a\nb");
 }

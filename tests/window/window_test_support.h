@@ -52,8 +52,8 @@ inline QString Memo(const TForm1& form) { return form.MmoHonbun->toPlainText(); 
 inline std::vector<std::string> Subjects(const TForm1& form) {
     std::vector<std::string> out;
     for (int i = 0; i < form.LBoxHedder->Count(); ++i) {
-        const std::string& row = form.LBoxHedder->RowText(i);
-        out.push_back(row.substr(0, row.find(';')));
+        const std::string_view row = form.LBoxHedder->RowText(i);
+        out.emplace_back(row.substr(0, row.find(';')));
     }
     return out;
 }

@@ -1,5 +1,6 @@
 #include "text_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,6 +9,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 
 #include "ascii_case.h"
 #include "errors.h"
@@ -39,17 +41,20 @@ std::string KindProblem(const struct stat& st) {
 
 // The open descriptor, or -1 with the reason in problem; size gets the size
 // the file had when opened.
-int TryOpenRegularFile(const std::string& path, std::string& problem, off_t& size) {
-    // Looking first keeps FIFOs and devices closed; the check on the opened
-    // descriptor catches an entry swapped in between. O_NONBLOCK lets even
-    // such a swapped-in FIFO open without waiting for a writer.
+int TryOpenRegularFile(const std::string& path, std::string& problem, off_t& size, bool listedRegular = false) {
+    // Looking first keeps FIFOs and devices closed (a folder listing that saw
+    // a regular file has looked already); the check on the opened descriptor
+    // catches an entry swapped in between. O_NONBLOCK lets even such a
+    // swapped-in FIFO open without waiting for a writer.
     struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) {
-        problem = std::strerror(errno);
-        return -1;
+    if (!listedRegular) {
+        if (::stat(path.c_str(), &st) != 0) {
+            problem = std::strerror(errno);
+            return -1;
+        }
+        problem = KindProblem(st);
+        if (!problem.empty()) return -1;
     }
-    problem = KindProblem(st);
-    if (!problem.empty()) return -1;
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) {
         problem = std::strerror(errno);
@@ -82,19 +87,21 @@ std::string UnreadableReason(const std::string& path) {
 
 namespace {
 
-// Reads the regular file at path until its end, or until enough(data) says
-// the bytes so far suffice. Room for the first read is firstChunk bytes, or
-// with firstChunk 0 the size the file had when opened (a hint only: it may
-// grow or shrink meanwhile); the buffer then grows geometrically, so every
-// byte is read straight into place and a whole file needs no second copy.
-template <typename Enough>
-std::string ReadRegularFile(const std::string& path, std::size_t firstChunk, Enough&& enough) {
+// Reads the regular file at path into data until its end, or until
+// enough(data) says the bytes so far suffice. Room for the first read is
+// firstChunk bytes, or with firstChunk 0 the size the file had when opened (a
+// hint only: it may grow or shrink meanwhile); the buffer then grows
+// geometrically, so every byte is read straight into place and a whole file
+// needs no second copy.
+template <typename Buffer, typename Enough>
+void ReadRegularFile(const std::string& path, bool listedRegular, std::size_t firstChunk, Buffer& data,
+                     Enough&& enough) {
     std::string problem;
     off_t size = 0;
-    const int fd = TryOpenRegularFile(path, problem, size);
+    const int fd = TryOpenRegularFile(path, problem, size, listedRegular);
     if (fd < 0) throw FileOpenError(path, problem);
     const FdCloser file(fd);
-    std::string data;
+    data.clear();
     data.reserve(firstChunk > 0 ? firstChunk : static_cast<std::size_t>(size) + 1);
     for (;;) {
         const std::size_t had = data.size();
@@ -108,21 +115,44 @@ std::string ReadRegularFile(const std::string& path, std::size_t firstChunk, Eno
             throw ReadError("Cannot read file \"" + path + "\" (" + std::strerror(errno) + ")");
         }
         data.resize(had + static_cast<std::size_t>(got));
-        if (got == 0 || enough(std::string_view(data))) break;
+        if (got == 0 || enough(std::string_view(data.data(), data.size()))) break;
     }
-    return data;
 }
+
+// A mail header is a few kilobytes; a file that has none still takes few calls.
+constexpr std::size_t kHeadChunk = 4096;
 
 }  // namespace
 
+void FileHeadReader::Buffer::reserve(std::size_t n) {
+    if (n <= capacity_) return;
+    auto grown = std::make_unique_for_overwrite<char[]>(n);
+    if (size_ > 0) std::memcpy(grown.get(), bytes_.get(), size_);
+    bytes_ = std::move(grown);
+    capacity_ = n;
+}
+
+void FileHeadReader::Buffer::resize(std::size_t n) {
+    reserve(n);
+    size_ = n;
+}
+
+std::string_view FileHeadReader::Read(const std::string& path, bool listedRegular) {
+    HeadEndScan scan;
+    ReadRegularFile(path, listedRegular, kHeadChunk, buffer_,
+                    [&scan](std::string_view data) { return scan.Settled(data); });
+    return {buffer_.data(), buffer_.size()};
+}
+
 std::string ReadWholeFile(const std::string& path) {
-    return ReadRegularFile(path, 0, [](std::string_view) { return false; });
+    std::string data;
+    ReadRegularFile(path, false, 0, data, [](std::string_view) { return false; });
+    return data;
 }
 
 std::string ReadFileHead(const std::string& path) {
-    // A mail header is a few kilobytes; a file that has none still takes few calls.
-    HeadEndScan scan;
-    return ReadRegularFile(path, 4096, [&scan](std::string_view data) { return scan.Settled(data); });
+    FileHeadReader reader;
+    return std::string(reader.Read(path));
 }
 
 std::string_view TextBeforeNul(std::string_view text) {
@@ -146,6 +176,27 @@ std::vector<std::string> ListFolderByExtension(const std::string& folder, std::s
         if (EndsWithIgnoringAsciiCase(name, extension)) names.push_back(std::move(name));
     }
     return names;
+}
+
+FolderListing ListFolderPacked(const std::string& folder, std::string_view extension) {
+    const std::string where = folder.empty() ? "." : folder;
+    DIR* dir = ::opendir(where.c_str());
+    if (dir == nullptr) throw FileOpenError(folder, std::strerror(errno));
+    const std::unique_ptr<DIR, int (*)(DIR*)> closer(dir, ::closedir);
+    FolderListing listing;
+    for (;;) {
+        errno = 0;
+        const dirent* entry = ::readdir(dir);
+        if (entry == nullptr) {
+            if (errno != 0) throw FileOpenError(folder, std::strerror(errno));
+            break;
+        }
+        const std::string_view name(entry->d_name);
+        if (name == "." || name == ".." || !EndsWithIgnoringAsciiCase(name, extension)) continue;
+        listing.entries.push_back(listing.names.Keep(name));
+        listing.listedRegular.push_back(entry->d_type == DT_REG);
+    }
+    return listing;
 }
 
 std::string WithTrailingSeparator(std::string folder) {

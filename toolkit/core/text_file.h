@@ -1,9 +1,12 @@
 // Whole-file reading and folder listing.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "text_arena.h"
 
 namespace toolkit {
 
@@ -28,6 +31,34 @@ std::string ReadWholeFile(const std::string& path);
 // line is the same as in the whole file. Errors as ReadWholeFile.
 std::string ReadFileHead(const std::string& path);
 
+// Reads the heads of many files, as ReadFileHead does, into one buffer that
+// is reused from file to file.
+class FileHeadReader {
+public:
+    // The head of the file; valid until the next Read. listedRegular: a folder
+    // listing has just seen a regular file there, so it is not looked at again
+    // before it is opened (the opened file is still checked).
+    std::string_view Read(const std::string& path, bool listedRegular = false);
+
+private:
+    // Grows without filling the new room: every byte is read into place.
+    class Buffer {
+    public:
+        char* data() { return bytes_.get(); }
+        std::size_t size() const { return size_; }
+        std::size_t capacity() const { return capacity_; }
+        void clear() { size_ = 0; }
+        void reserve(std::size_t n);
+        void resize(std::size_t n);
+
+    private:
+        std::unique_ptr<char[]> bytes_;
+        std::size_t size_ = 0;
+        std::size_t capacity_ = 0;
+    };
+    Buffer buffer_;
+};
+
 // A NUL byte ends a text file's text.
 std::string_view TextBeforeNul(std::string_view text);
 
@@ -37,6 +68,15 @@ bool FileExists(const std::string& path);
 // with the extension, ASCII letter case ignored, in the order the system lists
 // them. Throws FileOpenError when the folder cannot be listed.
 std::vector<std::string> ListFolderByExtension(const std::string& folder, std::string_view extension);
+
+// The same entries packed: their names in one arena, and for each whether the
+// listing saw a regular file (not a link or anything else) there.
+struct FolderListing {
+    TextArena names;
+    std::vector<std::string_view> entries;
+    std::vector<bool> listedRegular;
+};
+FolderListing ListFolderPacked(const std::string& folder, std::string_view extension);
 
 // The folder with a trailing separator.
 std::string WithTrailingSeparator(std::string folder);

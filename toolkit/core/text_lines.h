@@ -38,29 +38,53 @@ private:
     bool atLineStart_ = true;  // a text that starts with a break starts with an empty line
 };
 
-// Calls onLine for each line; breaks are CR LF, a lone LF or a lone CR, and a
-// final break adds no empty line.
+// Hands out a text's lines one at a time; breaks are CR LF, a lone LF or a
+// lone CR, and a final break adds no empty line. A cursor may start at any
+// offset where a line starts.
+class LineCursor {
+public:
+    explicit LineCursor(std::string_view text, std::size_t from = 0) : text_(text), start_(from) {}
+
+    // The next line, or false when the text has no more.
+    bool Next(std::string_view& line) {
+        const std::size_t n = text_.size();
+        if (start_ >= n) return false;
+        // Where the next LF and the next CR are (n: none left). Each is
+        // searched again only once passed, so every byte is scanned once for each.
+        if (lf_ < start_ || lf_ == kUnknown) lf_ = Find('\n');
+        if (cr_ < start_ || cr_ == kUnknown) cr_ = Find('\r');
+        const std::size_t end = lf_ < cr_ ? lf_ : cr_;
+        line = text_.substr(start_, end - start_);
+        lineStart_ = start_;
+        start_ = end == n ? n : end + ((end == cr_ && end + 1 < n && text_[end + 1] == '\n') ? 2 : 1);
+        return true;
+    }
+
+    // Where the line last handed out starts in the text.
+    std::size_t LineStart() const { return lineStart_; }
+
+private:
+    static constexpr std::size_t kUnknown = static_cast<std::size_t>(-1);
+
+    std::size_t Find(char c) const {
+        const char* p = text_.data();
+        const void* hit = std::memchr(p + start_, c, text_.size() - start_);
+        return hit != nullptr ? static_cast<std::size_t>(static_cast<const char*>(hit) - p) : text_.size();
+    }
+
+    std::string_view text_;
+    std::size_t start_;
+    std::size_t lineStart_ = 0;
+    std::size_t lf_ = kUnknown;
+    std::size_t cr_ = kUnknown;
+};
+
+// Calls onLine for each line, split as LineCursor splits.
 template <typename OnLine>
 void ForEachLine(std::string_view text, OnLine&& onLine) {
-    const char* const p = text.data();
-    const std::size_t n = text.size();
-    if (n == 0) return;
-    // Where the next LF and the next CR are (n: none left). Each is searched
-    // again only once passed, so every byte is scanned once for each.
-    const auto next = [&](char c, std::size_t from) {
-        const void* hit = std::memchr(p + from, c, n - from);
-        return hit != nullptr ? static_cast<std::size_t>(static_cast<const char*>(hit) - p) : n;
-    };
-    std::size_t start = 0, lf = next('\n', 0), cr = next('\r', 0);
-    for (;;) {
-        const std::size_t end = lf < cr ? lf : cr;
-        onLine(text.substr(start, end - start));
-        if (end == n) return;
-        start = end + ((end == cr && end + 1 < n && p[end + 1] == '\n') ? 2 : 1);
-        if (start == n) return;
-        if (lf < start) lf = next('\n', start);
-        if (cr < start) cr = next('\r', start);
-    }
+    LineCursor cursor(text);
+    std::string_view line;
+    while (cursor.Next(line)) onLine(line);
 }
 
 // The same lines as ForEachLine on everything the stream holds, read in

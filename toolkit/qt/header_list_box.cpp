@@ -9,15 +9,18 @@
 #include <functional>
 
 #include "qt_text.h"
+#include "text_arena.h"
 
 namespace toolkit {
 
 // Rows as Shift_JIS texts; pieces are split and converted only when drawn.
+// The texts are views: into storage the caller shares, or into the model's own
+// copies of rows added one by one.
 class HeaderListModel : public QAbstractTableModel {
 public:
     explicit HeaderListModel(QObject* parent) : QAbstractTableModel(parent) {}
 
-    std::vector<std::string> rows;
+    std::vector<std::string_view> rows;
     std::vector<HeaderSection>* sections = nullptr;
 
     int rowCount(const QModelIndex& parent) const override {
@@ -42,16 +45,18 @@ public:
         return {};
     }
 
-    void Reset(std::vector<std::string> texts) {
+    void Reset(std::vector<std::string_view> texts, std::shared_ptr<const void> owner) {
         beginResetModel();
         rows = std::move(texts);
+        owner_ = std::move(owner);
+        added_ = TextArena();
         endResetModel();
     }
 
-    void Append(std::string text) {
+    void Append(std::string_view text) {
         const int row = static_cast<int>(rows.size());
         beginInsertRows({}, row, row);
-        rows.push_back(std::move(text));
+        rows.push_back(added_.Keep(text));
         endInsertRows();
     }
 
@@ -61,6 +66,9 @@ public:
     }
 
 private:
+    std::shared_ptr<const void> owner_;
+    TextArena added_;
+
     Qt::Alignment Alignment(int column) const { return (*sections)[static_cast<std::size_t>(column)].alignment; }
 
     // Piece number column of the text split at ';'.
@@ -171,21 +179,17 @@ HeaderListBox::HeaderListBox(QWidget* parent) : QWidget(parent), model_(new Head
 HeaderListBox::~HeaderListBox() = default;
 
 
-void HeaderListBox::Clear() {
-    model_->Reset({});
-}
+void HeaderListBox::Clear() { model_->Reset({}, nullptr); }
 
-void HeaderListBox::AddRow(std::string text) {
-    model_->Append(std::move(text));
-}
+void HeaderListBox::AddRow(std::string_view text) { model_->Append(text); }
 
-void HeaderListBox::SetRows(std::vector<std::string> texts) {
-    model_->Reset(std::move(texts));
+void HeaderListBox::SetRows(std::vector<std::string_view> texts, std::shared_ptr<const void> owner) {
+    model_->Reset(std::move(texts), std::move(owner));
 }
 
 int HeaderListBox::Count() const { return static_cast<int>(model_->rows.size()); }
 
-const std::string& HeaderListBox::RowText(int row) const { return model_->rows.at(static_cast<std::size_t>(row)); }
+std::string_view HeaderListBox::RowText(int row) const { return model_->rows.at(static_cast<std::size_t>(row)); }
 
 int HeaderListBox::ItemIndex() const {
     const QModelIndex current = view_->selectionModel()->currentIndex();

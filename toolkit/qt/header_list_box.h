@@ -5,7 +5,9 @@
 
 #include <QAbstractTableModel>
 #include <QWidget>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class QTreeView;
@@ -30,10 +32,12 @@ public:
 
     // Rows.
     void Clear();
-    void AddRow(std::string text);
-    void SetRows(std::vector<std::string> texts);  // replaces every row at once
+    void AddRow(std::string_view text);  // keeps a copy
+    // Replaces every row at once. The texts are not copied: owner keeps them
+    // alive as long as the list shows them.
+    void SetRows(std::vector<std::string_view> texts, std::shared_ptr<const void> owner);
     int Count() const;
-    const std::string& RowText(int row) const;
+    std::string_view RowText(int row) const;
 
     // The current row; -1 for none. Setting it selects that row alone.
     int ItemIndex() const;

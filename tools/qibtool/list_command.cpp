@@ -1,22 +1,9 @@
 // qibtool list DIR [--sort KEY] [--long] [--sjis]: the start-up scan of a folder.
-#include <filesystem>
-#include <ostream>
-
 #include "command.h"
-#include "date_time.h"
-#include "errors.h"
-#include "mail_scan.h"
-#include "messages.h"
-#include "sjis_unicode.h"
-#include "text_file.h"
-#include "text_writer.h"
-#include "uni2sj.h"
+#include "list_rows.h"
 
 namespace qibtool {
 namespace {
-
-// The design font of the list: 15 pixels high.
-constexpr int kItemFontHeight = 15;
 
 struct SortName {
     const char* name;
@@ -24,8 +11,6 @@ struct SortName {
 };
 constexpr SortName kSorts[] = {
     {"date", SortByDate}, {"name", SortByName}, {"subject", SortBySubject}, {"address", SortByAddress}};
-
-std::string FileNameOf(const std::string& path, const std::string& dir) { return path.substr(dir.size()); }
 
 int RunList(const std::vector<std::string>& args, Streams& io) {
     const std::string* dirArg = nullptr;
@@ -50,68 +35,13 @@ int RunList(const std::vector<std::string>& args, Streams& io) {
     }
     if (dirArg == nullptr) return UsageError(ListCommand(), io.err);
 
-    std::error_code ec;
-    const std::filesystem::file_status status = std::filesystem::status(*dirArg, ec);
-    if (status.type() == std::filesystem::file_type::not_found) {
-        io.err << "qibtool: folder " << *dirArg << " does not exist\n";
-        return kExitFailure;
-    }
-    if (!ec && !std::filesystem::is_directory(status)) {
-        io.err << "qibtool: " << *dirArg << " is not a folder\n";
-        return kExitFailure;
-    }
-    const std::string dir = toolkit::WithTrailingSeparator(*dirArg);
+    std::string dir;
     MailScan scan;
-    try {
-        scan = ScanMailFolder(dir, kItemFontHeight);
-    } catch (const toolkit::Error& e) {
-        io.err << "qibtool: " << e.what() << '\n';
-        return kExitFailure;
-    }
-    if (scan.noMailFiles) {
-        io.err << toolkit::SjisToUtf8(messages::NoMailText()) << '\n';
-        return kExitFailure;
-    }
+    if (!ScanFolderArgument(*dirArg, io, dir, scan)) return kExitFailure;
     SortByDate(scan.table);
     if (sort != nullptr) sort(scan.table);
-
-    {
-        TextWriter writer(io.out, sjis, io.outIsTerminal);
-        std::string line;
-        for (const THedderData& row : scan.table) {
-            if (!longForm) {
-                writer.WriteLine(MailListRowText(row));
-                continue;
-            }
-            // File names are the system's bytes; the fields are Shift_JIS.
-            const std::string name = FileNameOf(row.FilePath, dir);
-            line = sjis ? uni2sj::Utf8ToSjis(name) : name;
-            line += '\t';
-            std::string fields = toolkit::FormatDateTime("yyyy/mm/dd hh:nn:ss", row.Date);
-            for (const std::string* field : {&row.Subject, &row.FromName, &row.FromAddress}) {
-                fields += '\t';
-                fields += *field;
-            }
-            if (sjis) {
-                line += fields;
-                writer.WriteLine(line);
-            } else {
-                writer.WriteRaw(line);
-                writer.WriteLine(fields);
-            }
-        }
-    }
-    for (const std::string& failed : scan.failedEntries) {
-        const std::string path = dir + failed;
-        std::string reason = toolkit::UnreadableReason(path);
-        if (reason.empty()) reason = "read error";
-        std::string shown;
-        if (io.errIsTerminal)
-            AppendVisible(path, shown);
-        else
-            shown = path;
-        io.err << "qibtool: cannot read " << shown << ": " << reason << '\n';
-    }
+    WriteListRows(scan.table, dir, longForm, sjis, io);
+    ReportUnreadable(scan.failedEntries, dir, io);
     return scan.failedEntries.empty() ? kExitOk : kExitFailure;
 }
 

@@ -1,5 +1,6 @@
-// qibtool print and settings: run qibtool-print, the Qt part, from qibtool's
-// own folder, so that decode, show and list start without loading Qt.
+// qibtool print and settings: run qibtool-print, the Qt part, so that
+// decode, show and list start without loading Qt. It lies beside qibtool in
+// the build tree and a portable copy, in the libexec folder once installed.
 #include <filesystem>
 #include <ostream>
 #include <string>
@@ -21,15 +22,27 @@ std::string& ProgramPath() {
     return path;
 }
 
+#ifdef _WIN32
+constexpr const char* kPrinterName = "qibtool-print.exe";
+#else
+constexpr const char* kPrinterName = "qibtool-print";
+#endif
+
+// Beside this program first; then the installed libexec folder, found
+// relative to this program so that a moved prefix or a DESTDIR still works.
 std::filesystem::path PrinterProgram() {
     std::error_code ec;
     std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
     if (ec) self = std::filesystem::absolute(ProgramPath(), ec);
-#ifdef _WIN32
-    return self.parent_path() / "qibtool-print.exe";
-#else
-    return self.parent_path() / "qibtool-print";
+    const std::filesystem::path beside = self.parent_path() / kPrinterName;
+#ifdef QIB_LIBEXEC_FROM_BIN
+    if (!std::filesystem::exists(beside, ec)) {
+        const std::filesystem::path installed =
+            (self.parent_path() / QIB_LIBEXEC_FROM_BIN / kPrinterName).lexically_normal();
+        if (std::filesystem::exists(installed, ec)) return installed;
+    }
 #endif
+    return beside;
 }
 
 int RunDelegate(const char* command, const std::vector<std::string>& args, Streams& io) {

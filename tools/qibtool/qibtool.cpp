@@ -1,6 +1,7 @@
 #include "qibtool.h"
 
 #include <iterator>
+#include <new>
 #include <ostream>
 #include <vector>
 
@@ -11,7 +12,7 @@ namespace qibtool {
 namespace {
 
 using CommandGetter = const Command& (*)();
-constexpr CommandGetter kCommands[] = {DecodeCommand, ShowCommand, ListCommand};
+constexpr CommandGetter kCommands[] = {DecodeCommand, ShowCommand, ListCommand, FindCommand, ExportCommand};
 
 std::vector<CommandGetter>& Commands() {
     static std::vector<CommandGetter> commands(std::begin(kCommands), std::end(kCommands));
@@ -81,7 +82,13 @@ int Dispatch(const std::vector<std::string>& args, Streams& io) {
 int Run(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err,
         bool outIsTerminal, bool errIsTerminal) {
     Streams io{in, out, err, outIsTerminal, errIsTerminal};
-    const int code = Dispatch(args, io);
+    int code = kExitFailure;
+    try {
+        code = Dispatch(args, io);
+    } catch (const std::bad_alloc&) {
+        // Commands that know the file name say it; this is the last resort.
+        err << "qibtool: out of memory\n";
+    }
     // Output lost to a full disk or a closed descriptor is a failure, never success.
     out.flush();
     if (!out) {

@@ -13,6 +13,10 @@ struct Command;
 // libraries, registered by the program that links them).
 void RegisterCommand(const Command& (*getter)());
 
+// Finding mails in a folder and writing a folder's mails as mbox or .eml files.
+const Command& FindCommand();
+const Command& ExportCommand();
+
 // args excludes the program name. Returns the process exit code:
 // 0 success, 1 failure (a failed write to out among them), 2 usage error.
 // outIsTerminal: out goes to a terminal, so control characters from mails and

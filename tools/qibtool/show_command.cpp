@@ -1,4 +1,5 @@
 // qibtool show FILE [--sjis]: the body as the viewer shows it.
+#include <new>
 #include <ostream>
 
 #include "command.h"
@@ -15,9 +16,12 @@ int RunShow(const std::vector<std::string>& args, Streams& io) {
     if (!ParseFileAndSjis(args, file, sjis)) return UsageError(ShowCommand(), io.err);
     try {
         TextWriter writer(io.out, sjis, io.outIsTerminal);
-        for (const std::string& line : MailBodyLines(*file)) writer.WriteLine(line);
+        ForEachMailBodyLine(*file, [&writer](std::string_view line) { writer.WriteLine(line); });
     } catch (const toolkit::Error& e) {
         io.err << "qibtool: " << e.what() << '\n';
+        return kExitFailure;
+    } catch (const std::bad_alloc&) {
+        io.err << "qibtool: cannot show " << *file << ": out of memory\n";
         return kExitFailure;
     }
     return kExitOk;

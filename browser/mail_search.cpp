@@ -1,0 +1,491 @@
+#include "mail_search.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <cstdint>
+#include <cstring>
+#include <new>
+#include <thread>
+
+#include "body_cut.h"
+#include "errors.h"
+#include "mail_header.h"
+#include "parallel_for.h"
+#include "sjis_unicode.h"
+#include "text_file.h"
+
+namespace {
+
+constexpr char16_t kVoicedMark = 0x814A;      // ゛
+constexpr char16_t kSemiVoicedMark = 0x814B;  // ゜
+
+// Full-width Shift_JIS forms of the half-width bytes 0xA1..0xDF; the marks
+// ﾞ ﾟ become ゛ ゜ so that they combine like the full-width ones.
+constexpr char16_t kHalfWidthKana[] = {
+    0x8142, 0x8175, 0x8176, 0x8141, 0x8145, 0x8392, 0x8340, 0x8342, 0x8344, 0x8346, 0x8348, 0x8383, 0x8385,
+    0x8387, 0x8362, 0x815B, 0x8341, 0x8343, 0x8345, 0x8347, 0x8349, 0x834A, 0x834C, 0x834E, 0x8350, 0x8352,
+    0x8354, 0x8356, 0x8358, 0x835A, 0x835C, 0x835E, 0x8360, 0x8363, 0x8365, 0x8367, 0x8369, 0x836A, 0x836B,
+    0x836C, 0x836D, 0x836E, 0x8371, 0x8374, 0x8377, 0x837A, 0x837D, 0x837E, 0x8380, 0x8381, 0x8382, 0x8384,
+    0x8386, 0x8388, 0x8389, 0x838A, 0x838B, 0x838C, 0x838D, 0x838F, 0x8393, kVoicedMark, kSemiVoicedMark};
+static_assert(std::size(kHalfWidthKana) == 0xDF - 0xA1 + 1);
+
+// Kana, mark, the voiced kana: every pair Shift_JIS has a single character
+// for, sorted. (ウ゛ is ヴ; hiragana ゔ and ワ゛ have none.)
+struct VoicedPair {
+    char16_t base;
+    char16_t mark;
+    char16_t voiced;
+};
+constexpr VoicedPair kVoiced[] = {
+    {0x82A9, kVoicedMark, 0x82AA}, {0x82AB, kVoicedMark, 0x82AC}, {0x82AD, kVoicedMark, 0x82AE},
+    {0x82AF, kVoicedMark, 0x82B0}, {0x82B1, kVoicedMark, 0x82B2}, {0x82B3, kVoicedMark, 0x82B4},
+    {0x82B5, kVoicedMark, 0x82B6}, {0x82B7, kVoicedMark, 0x82B8}, {0x82B9, kVoicedMark, 0x82BA},
+    {0x82BB, kVoicedMark, 0x82BC}, {0x82BD, kVoicedMark, 0x82BE}, {0x82BF, kVoicedMark, 0x82C0},
+    {0x82C2, kVoicedMark, 0x82C3}, {0x82C4, kVoicedMark, 0x82C5}, {0x82C6, kVoicedMark, 0x82C7},
+    {0x82CD, kVoicedMark, 0x82CE}, {0x82CD, kSemiVoicedMark, 0x82CF}, {0x82D0, kVoicedMark, 0x82D1},
+    {0x82D0, kSemiVoicedMark, 0x82D2}, {0x82D3, kVoicedMark, 0x82D4}, {0x82D3, kSemiVoicedMark, 0x82D5},
+    {0x82D6, kVoicedMark, 0x82D7}, {0x82D6, kSemiVoicedMark, 0x82D8}, {0x82D9, kVoicedMark, 0x82DA},
+    {0x82D9, kSemiVoicedMark, 0x82DB}, {0x8345, kVoicedMark, 0x8394}, {0x834A, kVoicedMark, 0x834B},
+    {0x834C, kVoicedMark, 0x834D}, {0x834E, kVoicedMark, 0x834F}, {0x8350, kVoicedMark, 0x8351},
+    {0x8352, kVoicedMark, 0x8353}, {0x8354, kVoicedMark, 0x8355}, {0x8356, kVoicedMark, 0x8357},
+    {0x8358, kVoicedMark, 0x8359}, {0x835A, kVoicedMark, 0x835B}, {0x835C, kVoicedMark, 0x835D},
+    {0x835E, kVoicedMark, 0x835F}, {0x8360, kVoicedMark, 0x8361}, {0x8363, kVoicedMark, 0x8364},
+    {0x8365, kVoicedMark, 0x8366}, {0x8367, kVoicedMark, 0x8368}, {0x836E, kVoicedMark, 0x836F},
+    {0x836E, kSemiVoicedMark, 0x8370}, {0x8371, kVoicedMark, 0x8372}, {0x8371, kSemiVoicedMark, 0x8373},
+    {0x8374, kVoicedMark, 0x8375}, {0x8374, kSemiVoicedMark, 0x8376}, {0x8377, kVoicedMark, 0x8378},
+    {0x8377, kSemiVoicedMark, 0x8379}, {0x837A, kVoicedMark, 0x837B}, {0x837A, kSemiVoicedMark, 0x837C}};
+
+// Folding changes only single bytes and the 0x82 row (full-width letters
+// and digits): two small tables, built once.
+struct FoldTable {
+    std::array<char16_t, 256> single;
+    std::array<char16_t, 256> row82;  // by trail byte
+
+    // Both tables are read and one result picked, without a branch that
+    // text mixing hiragana and kanji would keep mispredicting.
+    char16_t operator[](char16_t raw) const {
+        const char16_t s = single[raw & 0xFF];
+        const char16_t r = row82[raw & 0xFF];
+        const char16_t wide = (raw >> 8) == 0x82 ? r : raw;
+        return raw < 0x100 ? s : wide;
+    }
+};
+
+FoldTable MakeFoldTable() {
+    FoldTable table{};
+    for (std::size_t b = 0; b < 256; ++b) {
+        table.single[b] = static_cast<char16_t>(b);
+        table.row82[b] = static_cast<char16_t>(0x8200 + b);
+    }
+    for (char16_t c = 'A'; c <= 'Z'; ++c) table.single[c] = static_cast<char16_t>(c - 'A' + 'a');
+    for (char16_t i = 0; i < 26; ++i) {
+        table.row82[0x60 + i] = static_cast<char16_t>('a' + i);  // Ａ..Ｚ
+        table.row82[0x81 + i] = static_cast<char16_t>('a' + i);  // ａ..ｚ
+    }
+    for (char16_t i = 0; i < 10; ++i) table.row82[0x4F + i] = static_cast<char16_t>('0' + i);  // ０..９
+    for (std::size_t b = 0xA1; b <= 0xDF; ++b) table.single[b] = kHalfWidthKana[b - 0xA1];
+    return table;
+}
+
+const FoldTable& Fold() {
+    static const FoldTable table = MakeFoldTable();
+    return table;
+}
+
+// The kana a following mark may combine with (every base of kVoiced).
+constexpr bool MayBeVoiced(char16_t u) { return (u >= 0x82A9 && u <= 0x82D9) || (u >= 0x8345 && u <= 0x837A); }
+
+char16_t Voiced(char16_t base, char16_t mark) {
+    const VoicedPair* const end = std::end(kVoiced);
+    const VoicedPair* p = std::lower_bound(std::begin(kVoiced), end, base,
+                                           [](const VoicedPair& v, char16_t b) { return v.base < b; });
+    for (; p != end && p->base == base; ++p)
+        if (p->mark == mark) return p->voiced;
+    return 0;
+}
+
+// Calls emit(unit) for each folded character in order until it returns false.
+template <typename Emit>
+void ForEachFoldedUnit(std::string_view text, const FoldTable& fold, Emit&& emit) {
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    const std::size_t n = text.size();
+    char16_t pending = 0;  // held back in case a voiced mark follows
+    bool havePending = false;
+    for (std::size_t i = 0; i < n;) {
+        char16_t raw = p[i];
+        if (toolkit::IsSjisLeadByte(p[i]) && i + 1 < n) {
+            raw = static_cast<char16_t>(p[i] << 8 | p[i + 1]);
+            i += 2;
+        } else {
+            ++i;
+        }
+        const char16_t unit = fold[raw];
+        if (havePending) {
+            if (unit == kVoicedMark || unit == kSemiVoicedMark) {
+                if (const char16_t voiced = Voiced(pending, unit)) {
+                    havePending = false;
+                    if (!emit(voiced)) return;
+                    continue;
+                }
+            }
+            if (!emit(pending)) return;
+        }
+        pending = unit;
+        havePending = true;
+    }
+    if (havePending) emit(pending);
+}
+
+struct Cancelled {};
+
+}  // namespace
+
+std::u16string FoldForSearch(std::string_view sjis) {
+    std::u16string units;
+    ForEachFoldedUnit(sjis, Fold(), [&](char16_t u) {
+        units += u;
+        return true;
+    });
+    return units;
+}
+
+TextMatcher::TextMatcher(std::string_view sjisQuery) : pattern_(FoldForSearch(sjisQuery)) {
+    fallback_.assign(pattern_.size(), 0);
+    for (std::size_t i = 1, k = 0; i < pattern_.size(); ++i) {
+        while (k > 0 && pattern_[i] != pattern_[k]) k = fallback_[k - 1];
+        if (pattern_[i] == pattern_[k]) ++k;
+        fallback_[i] = k;
+    }
+    // The characters a match can start with: those folding to the first unit,
+    // and the kana that combine into it with a following mark. A pattern that
+    // starts with a mark is not skipped to: a mark may belong to the kana
+    // before it.
+    if (pattern_.empty() || pattern_[0] == kVoicedMark || pattern_[0] == kSemiVoicedMark) return;
+    const FoldTable& fold = Fold();
+    startUnits_.assign(0x10000 / 64, 0);
+    const auto mark = [&](std::size_t raw) { startUnits_[raw / 64] |= std::uint64_t{1} << (raw % 64); };
+    const auto markRawForms = [&](char16_t u) {
+        // Folding changes only the two small tables; any other unit is its own raw form.
+        for (std::size_t b = 0; b < 256; ++b) {
+            if (fold.single[b] == u) mark(b);
+            if (fold.row82[b] == u) mark(0x8200 + b);
+        }
+        if (u >= 0x100 && (u >> 8) != 0x82) mark(u);
+    };
+    markRawForms(pattern_[0]);
+    for (const VoicedPair& v : kVoiced)
+        if (v.voiced == pattern_[0]) markRawForms(v.base);
+    std::array<bool, 256> last{};
+    for (std::size_t raw = 0; raw < 0x10000; ++raw)
+        if (startUnits_[raw / 64] >> (raw % 64) & 1) last[raw & 0xFF] = true;
+    for (std::size_t b = 0; b < last.size(); ++b)
+        if (last[b]) lastBytes_ += static_cast<char>(b);
+    if (lastBytes_.size() > kMostLastBytes) {  // never for the folds above; then no skipping
+        startUnits_.clear();
+        lastBytes_.clear();
+    }
+}
+
+bool TextMatcher::Matches(std::string_view sjisText) const {
+    if (pattern_.empty()) return false;
+    const FoldTable& fold = Fold();
+    const auto* p = reinterpret_cast<const unsigned char*>(sjisText.data());
+    const std::size_t n = sjisText.size();
+    const std::size_t m = pattern_.size();
+    const auto isLead = [](unsigned char b) { return toolkit::IsSjisLeadByte(b); };
+    const auto rawAt = [&](std::size_t& i) -> char16_t {
+        const unsigned char b = p[i];
+        if (isLead(b) && i + 1 < n) {
+            i += 2;
+            return static_cast<char16_t>(b << 8 | p[i - 1]);
+        }
+        ++i;
+        return b;
+    };
+    // One step of Knuth-Morris-Pratt over the folded character at i, which
+    // may take a following mark with it; true on a whole match.
+    std::size_t k = 0;
+    const auto step = [&](std::size_t& i) {
+        char16_t u = fold[rawAt(i)];
+        if (i < n && MayBeVoiced(u)) {
+            std::size_t after = i;
+            const char16_t mark = fold[rawAt(after)];
+            if (mark == kVoicedMark || mark == kSemiVoicedMark) {
+                if (const char16_t voiced = Voiced(u, mark)) {
+                    u = voiced;
+                    i = after;
+                }
+            }
+        }
+        while (k > 0 && pattern_[k] != u) k = fallback_[k - 1];
+        return pattern_[k] == u && ++k == m;
+    };
+    if (startUnits_.empty()) {
+        for (std::size_t i = 0; i < n;)
+            if (step(i)) return true;
+        return false;
+    }
+
+    // Without a partial match, the search jumps to the next byte that ends a
+    // character a match may start with (memchr), and looks back only as far
+    // as it must to see whether a character really ends there: after a byte
+    // that cannot lead, a character starts, and lead-range bytes pair up from
+    // there. A long run of lead-range bytes is walked forward instead.
+    const auto starts = [&](char16_t raw) { return (startUnits_[raw / 64] >> (raw % 64) & 1) != 0; };
+    std::size_t known = 0;  // a character starts here
+    const auto isCharStart = [&](std::size_t x) {
+        constexpr std::size_t kMostBack = 16;
+        std::size_t run = 0;
+        while (x - run > known && isLead(p[x - run - 1]) && run <= kMostBack) ++run;
+        if (run <= kMostBack) return run % 2 == 0;
+        std::size_t at = known;
+        while (at < x) {
+            known = at;
+            at += isLead(p[at]) && at + 1 < n ? 2 : 1;
+        }
+        if (at == x) known = x;
+        return at == x;
+    };
+    constexpr std::size_t kUnknown = static_cast<std::size_t>(-1);
+    std::array<std::size_t, kMostLastBytes> next;  // of each last byte: its next place, n for none
+    next.fill(kUnknown);
+    const auto nextCandidate = [&](std::size_t from) {
+        std::size_t best = n;
+        for (std::size_t q = 0; q < lastBytes_.size(); ++q) {
+            const char c = lastBytes_[q];
+            std::size_t& at = next[q];
+            if (at == kUnknown || at < from) {
+                const void* hit = std::memchr(p + from, c, n - from);
+                at = hit != nullptr ? static_cast<std::size_t>(static_cast<const unsigned char*>(hit) - p) : n;
+            }
+            best = std::min(best, at);
+        }
+        return best;
+    };
+    for (std::size_t i = 0; i < n;) {
+        // Here k is 0 and i starts a character.
+        known = i;
+        std::size_t start = n;
+        for (std::size_t from = i; start == n;) {
+            const std::size_t j = nextCandidate(from);
+            if (j >= n) return false;
+            if (j > i && isLead(p[j - 1]) && starts(static_cast<char16_t>(p[j - 1] << 8 | p[j])) && isCharStart(j - 1))
+                start = j - 1;
+            else if (starts(p[j]) && (!isLead(p[j]) || j + 1 == n) && isCharStart(j))
+                start = j;
+            from = j + 1;
+        }
+        i = start;
+        do {
+            if (step(i)) return true;
+        } while (k > 0 && i < n);
+    }
+    return false;
+}
+
+namespace {
+
+// Runs row(worker, index) for every index on threads, with the progress
+// reports and the cancel of SearchProgress; true when cancelled.
+template <typename Row>
+bool RunRows(std::size_t count, unsigned threads, const SearchProgress& progress, Row&& row) {
+    const std::thread::id caller = std::this_thread::get_id();
+    using Clock = std::chrono::steady_clock;
+    constexpr auto kProgressEvery = std::chrono::milliseconds(30);
+    Clock::time_point nextReport = Clock::now();  // the first report comes after the first row
+    std::atomic<std::size_t> done{0};
+    std::atomic<bool> cancel{false};
+    try {
+        toolkit::ParallelFor(count, threads, [&](unsigned worker, std::size_t i) {
+            if (cancel.load(std::memory_order_relaxed)) throw Cancelled{};
+            row(worker, i);
+            const std::size_t rowsDone = done.fetch_add(1, std::memory_order_relaxed) + 1;
+            if (!progress || std::this_thread::get_id() != caller) return;
+            const Clock::time_point now = Clock::now();
+            if (now < nextReport) return;
+            nextReport = now + kProgressEvery;
+            if (!progress(rowsDone)) {
+                cancel.store(true, std::memory_order_relaxed);
+                throw Cancelled{};
+            }
+        });
+    } catch (const Cancelled&) {
+        return true;
+    }
+    return false;
+}
+
+bool LooksAnywhere(const MailQuery& query) {
+    return query.subject || query.fromName || query.fromAddress || query.body;
+}
+
+bool FieldsMatch(const TextMatcher& matcher, const MailQuery& query, std::string_view subject,
+                 std::string_view fromName, std::string_view fromAddress) {
+    return (query.subject && matcher.Matches(subject)) || (query.fromName && matcher.Matches(fromName)) ||
+           (query.fromAddress && matcher.Matches(fromAddress));
+}
+
+// What one thread of a body search owns.
+struct BodyWorker {
+    MailHeaderFields fields;      // the header's, as the scan reads them
+    MailHeaderFields bodyFields;  // the full reader's first pass (it may read past the header)
+    std::string lines;
+    std::string path;
+    std::string file;
+    toolkit::FileHeadReader headReader;
+    toolkit::TextArena texts;
+    std::string scratch;
+};
+
+// Reads a file whole into buffer. One the folder listing saw as a regular
+// file is opened without looking at its path first (the opened file is still
+// checked, and O_NONBLOCK keeps a FIFO swapped in from blocking): over a large
+// folder that look costs as much as the read.
+void ReadListedFile(const std::string& path, bool listedRegular, std::string& buffer) {
+    if (!listedRegular) {
+        buffer = toolkit::ReadWholeFile(path);
+        return;
+    }
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) throw toolkit::FileOpenError(path, std::strerror(errno));
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        buffer = toolkit::ReadWholeFile(path);  // swapped since the listing: says why it cannot be read
+        return;
+    }
+    // One byte of room past the size: the end shows in the first read.
+    buffer.resize(static_cast<std::size_t>(st.st_size) + 1);
+    std::size_t got = 0;
+    for (;;) {
+        if (got == buffer.size()) buffer.resize(2 * buffer.size());  // the file grew
+        const ssize_t n = ::read(fd, buffer.data() + got, buffer.size() - got);
+        if (n == 0) break;
+        if (n > 0) {
+            got += static_cast<std::size_t>(n);
+        } else if (errno != EINTR) {
+            throw toolkit::ReadError("Cannot read file \"" + path + "\" (" + std::strerror(errno) + ")");
+        }
+    }
+    buffer.resize(got);
+}
+
+// The body's lines as the body view shows them; a match lies within one
+// line. Unless the text itself holds a line feed, the lines are matched at
+// once, joined by line feeds: one quick search instead of one per line.
+bool BodyMatches(const TextMatcher& matcher, std::string_view fileText, BodyWorker& w) {
+    bool hit = false;
+    if (matcher.HoldsLineFeed()) {
+        ForEachBodyLine(fileText, w.bodyFields, [&](std::string_view line) { hit = hit || matcher.Matches(line); });
+        return hit;
+    }
+    w.lines.clear();
+    ForEachBodyLine(fileText, w.bodyFields, [&](std::string_view line) {
+        w.lines += line;
+        w.lines += '\n';
+    });
+    return matcher.Matches(w.lines);
+}
+
+}  // namespace
+
+MailSearchResult FindMails(const TMailTable& table, const MailQuery& query, const SearchProgress& progress,
+                           unsigned threads) {
+    MailSearchResult result;
+    result.matches.assign(table.size(), 0);
+    const TextMatcher matcher(query.text);
+    if (matcher.Empty() || !LooksAnywhere(query)) return result;
+
+    if (threads == 0) threads = toolkit::DefaultThreadCount();
+    if (!query.body) threads = 1;  // the fields alone take microseconds a row
+    std::vector<BodyWorker> workers(query.body ? threads : 0);
+    std::vector<char> unreadable(query.body ? table.size() : 0, 0);
+    result.cancelled = RunRows(table.size(), threads, progress, [&](unsigned worker, std::size_t i) {
+        const THedderData& row = table[i];
+        bool hit = FieldsMatch(matcher, query, std::string_view(row.Subject), std::string_view(row.FromName),
+                               std::string_view(row.FromAddress));
+        if (!hit && query.body) {
+            try {
+                hit = BodyMatches(matcher, toolkit::ReadWholeFile(std::string(row.FilePath)), workers[worker]);
+            } catch (const toolkit::Error&) {
+                unreadable[i] = 1;  // not a match, and the others go on
+            } catch (const std::bad_alloc&) {
+                unreadable[i] = 1;  // a mail too large for memory, likewise
+            }
+        }
+        result.matches[i] = hit ? 1 : 0;
+    });
+    for (std::size_t i = 0; i < unreadable.size(); ++i)
+        if (unreadable[i]) result.unreadable.push_back(i);
+    return result;
+}
+
+FolderSearchResult FindMailsInFolder(const std::string& programDir, const MailQuery& query,
+                                     const SearchProgress& progress, unsigned threads) {
+    FolderSearchResult result;
+    const toolkit::FolderListing listing = toolkit::ListFolderPacked(programDir, ".qib");
+    const std::size_t count = listing.entries.size();
+    if (count == 0) {
+        result.noMailFiles = true;
+        return result;
+    }
+    const TextMatcher matcher(query.text);
+    const bool any = !matcher.Empty() && LooksAnywhere(query);
+
+    if (threads == 0) threads = toolkit::DefaultThreadCount();
+    std::vector<BodyWorker> workers(std::min<std::size_t>(threads, count));
+    std::vector<char> failed(count, 0);
+    std::vector<THedderData> found(count);  // rows of the matches, Index -1 elsewhere
+    for (THedderData& row : found) row.Index = -1;
+    result.cancelled = RunRows(count, static_cast<unsigned>(workers.size()), progress, [&](unsigned worker,
+                                                                                          std::size_t i) {
+        BodyWorker& w = workers[worker];
+        w.path.assign(programDir);
+        w.path += listing.entries[i];
+        try {
+            // A body search reads each file whole, once; the fields alone need only its head.
+            std::string_view text;
+            if (query.body) {
+                ReadListedFile(w.path, listing.listedRegular[i], w.file);
+                text = w.file;
+            } else {
+                text = w.headReader.Read(w.path, listing.listedRegular[i]);
+            }
+            ReadHeaderFields(text, w.fields);
+            const MailHeaderFields& f = w.fields;
+            if (!any || !(FieldsMatch(matcher, query, f.Subject, f.FromName, f.FromAddress) ||
+                          (query.body && BodyMatches(matcher, text, w))))
+                return;
+            THedderData& row = found[i];
+            row.Index = static_cast<int32_t>(i);
+            row.Date = f.Date;
+            PackRowTexts(w.texts, row, w.path, f.Subject, f.FromName, f.FromAddress, w.scratch);
+        } catch (const toolkit::Error&) {
+            failed[i] = 1;
+        } catch (const std::bad_alloc&) {
+            w.file = std::string();  // a mail too large for memory: let its buffer go
+            w.headReader = toolkit::FileHeadReader();
+            failed[i] = 1;
+        }
+    });
+    std::size_t matches = 0;
+    for (const THedderData& row : found) matches += row.Index >= 0 ? 1 : 0;
+    result.table = TMailTable(matches);
+    std::size_t j = 0;
+    for (const THedderData& row : found)
+        if (row.Index >= 0) result.table[j++] = row;
+    for (BodyWorker& w : workers) result.table.Adopt(std::move(w.texts));
+    for (std::size_t i = 0; i < count; ++i)
+        if (failed[i]) result.failedEntries.emplace_back(listing.entries[i]);
+    return result;
+}

@@ -1,0 +1,101 @@
+#include "list_rows.h"
+
+#include <filesystem>
+#include <ostream>
+
+#include "date_time.h"
+#include "errors.h"
+#include "messages.h"
+#include "sjis_unicode.h"
+#include "text_file.h"
+#include "text_writer.h"
+#include "uni2sj.h"
+
+namespace qibtool {
+namespace {
+
+// The design font of the list: 15 pixels high.
+constexpr int kItemFontHeight = 15;
+
+std::string FileNameOf(std::string_view path, const std::string& dir) { return std::string(path.substr(dir.size())); }
+
+}  // namespace
+
+bool CheckFolderArgument(const std::string& dirArg, Streams& io, std::string& dir) {
+    std::error_code ec;
+    const std::filesystem::file_status status = std::filesystem::status(dirArg, ec);
+    if (status.type() == std::filesystem::file_type::not_found) {
+        io.err << "qibtool: folder " << dirArg << " does not exist\n";
+        return false;
+    }
+    if (!ec && !std::filesystem::is_directory(status)) {
+        io.err << "qibtool: " << dirArg << " is not a folder\n";
+        return false;
+    }
+    dir = toolkit::WithTrailingSeparator(dirArg);
+    return true;
+}
+
+void ReportNoMailFiles(Streams& io) { io.err << toolkit::SjisToUtf8(messages::NoMailText()) << '\n'; }
+
+bool ScanFolderArgument(const std::string& dirArg, Streams& io, std::string& dir, MailScan& scan) {
+    if (!CheckFolderArgument(dirArg, io, dir)) return false;
+    try {
+        scan = ScanMailFolder(dir, kItemFontHeight);
+    } catch (const toolkit::Error& e) {
+        io.err << "qibtool: " << e.what() << '\n';
+        return false;
+    }
+    if (scan.noMailFiles) {
+        ReportNoMailFiles(io);
+        return false;
+    }
+    return true;
+}
+
+void WriteListRows(const TMailTable& table, const std::string& dir, bool longForm, bool sjis, Streams& io,
+                   const std::vector<char>* marks) {
+    TextWriter writer(io.out, sjis, io.outIsTerminal);
+    std::string line;
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        if (marks != nullptr && !(*marks)[i]) continue;
+        const THedderData& row = table[i];
+        if (!longForm) {
+            writer.WriteLine(MailListRowText(row));
+            continue;
+        }
+        // File names are the system's bytes; the fields are Shift_JIS.
+        const std::string name = FileNameOf(row.FilePath, dir);
+        line = sjis ? uni2sj::Utf8ToSjis(name) : name;
+        line += '\t';
+        std::string fields = toolkit::FormatDateTime("yyyy/mm/dd hh:nn:ss", row.Date);
+        for (const std::string_view field : {std::string_view(row.Subject), std::string_view(row.FromName),
+                                              std::string_view(row.FromAddress)}) {
+            fields += '\t';
+            fields += field;
+        }
+        if (sjis) {
+            line += fields;
+            writer.WriteLine(line);
+        } else {
+            writer.WriteRaw(line);
+            writer.WriteLine(fields);
+        }
+    }
+}
+
+void ReportUnreadable(const std::vector<std::string>& names, const std::string& dir, Streams& io) {
+    for (const std::string& failed : names) {
+        const std::string path = dir + failed;
+        std::string reason = toolkit::UnreadableReason(path);
+        if (reason.empty()) reason = "read error";
+        std::string shown;
+        if (io.errIsTerminal)
+            AppendVisible(path, shown);
+        else
+            shown = path;
+        io.err << "qibtool: cannot read " << shown << ": " << reason << '\n';
+    }
+}
+
+}  // namespace qibtool
