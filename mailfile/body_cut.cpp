@@ -51,5 +51,9 @@ void ForEachBodyLine(std::string_view fileText, MailHeaderFields& fields,
     }
     toolkit::LineCursor cursor(text, bodyStart);
     std::string_view line;
-    while (cursor.Next(line) && !EndsBody(line)) onLine(DecodeBodyLine(fields.EncodingLetter, line));
+    std::string decoded, scratch;
+    while (cursor.Next(line) && !EndsBody(line)) {
+        DecodeBodyLineInto(fields.EncodingLetter, line, decoded, scratch);
+        onLine(decoded);
+    }
 }

@@ -10,3 +10,14 @@ std::string DecodeBodyLine(char letter, std::string_view line) {
     codex::AppendTransfer(letter, line, decoded);
     return codex::JisToSjis(decoded);
 }
+
+void DecodeBodyLineInto(char letter, std::string_view line, std::string& out, std::string& scratch) {
+    out.clear();
+    if (letter == 'A') {
+        codex::AppendJisToSjis(line, out);
+        return;
+    }
+    scratch.clear();
+    codex::AppendTransfer(letter, line, scratch);
+    codex::AppendJisToSjis(scratch, out);
+}

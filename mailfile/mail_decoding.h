@@ -8,3 +8,6 @@
 std::string DecodeHeaderText(std::string_view value);
 // letter: 'A' none, 'B' base64, 'Q' quoted-printable; then ISO-2022-JP.
 std::string DecodeBodyLine(char letter, std::string_view line);
+// The same into out (replaced), with scratch for the transfer decoding: both
+// reused from line to line.
+void DecodeBodyLineInto(char letter, std::string_view line, std::string& out, std::string& scratch);

@@ -5,7 +5,10 @@
 #   scan_floor DIR               the floor: list once, open, read whole, close every file
 #   scan_floor DIR --first 2048  the same reading only each file's first 2 KB
 #   window_startup_bench DIR     the window's start-up (offscreen) and re-sorts
-# usage: bench/mail/compare_scan.sh [BUILD_DIR] [RUNS]   (after `make bench`)
+#   scan_split DIR               the scan's time, step by step
+# usage: bench/mail/compare_scan.sh [BUILD_DIR] [RUNS] [SIZES]   (after `make bench`)
+# SIZES defaults to "10000 100000"; 1000000 is made of ten hard links to each
+# mail of the 100,000 folder (same bytes, a tenth of the disk).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 build=${1:-$here/../../build/bench}
@@ -23,13 +26,30 @@ time_cmd() {
 }
 peak_kb() { /usr/bin/time -f %M bash -c "exec $1" 2>&1 > /dev/null | tail -1; }
 
-for n in 10000 100000; do
-  dir=/tmp/qib-bench-mails-$n
-  if [ "$(find "$dir" -name '*.qib' 2>/dev/null | wc -l)" -ne "$n" ]; then
+count() { find "$1" -name '*.qib' 2>/dev/null | wc -l; }
+ensure_folder() {  # N: /tmp/qib-bench-mails-N holds N mails afterwards
+  local n=$1 dir=/tmp/qib-bench-mails-$1
+  [ "$(count "$dir")" -eq "$n" ] && return
+  rm -rf "$dir"
+  if [ "$n" -eq 1000000 ]; then
+    ensure_folder 100000
+    echo "linking $n mails in $dir ..."
+    python3 -c '
+import os, sys
+src, dst = sys.argv[1], sys.argv[2]
+os.makedirs(dst)
+for k in range(10):
+    for name in sorted(os.listdir(src)):
+        os.link(os.path.join(src, name), os.path.join(dst, "c%d_%s" % (k, name)))' /tmp/qib-bench-mails-100000 "$dir"
+  else
     echo "generating $n mails in $dir ..."
-    rm -rf "$dir"
     python3 "$here/gen_mail_folder.py" "$n" "$dir"
   fi
+}
+
+for n in ${3:-10000 100000}; do
+  dir=/tmp/qib-bench-mails-$n
+  ensure_folder "$n"
   list="$bin/qibtool list $dir"
   floor="$bin/scan_floor $dir"
   floor2k="$bin/scan_floor $dir --first 2048"
@@ -47,4 +67,5 @@ for n in 10000 100000; do
   awk -v a="$t_list" -v b="$t_floor" -v c="$t_win" \
     'BEGIN {printf "ratio list/floor %.2f   window/list %.2f\n", a/b, c/a}'
   "$bin/window_startup_bench" "$dir" 2>/dev/null
+  "$bin/scan_split" "$dir"
 done

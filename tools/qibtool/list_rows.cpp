@@ -61,7 +61,7 @@ void WriteListRows(const TMailTable& table, const std::string& dir, bool longFor
         if (marks != nullptr && !(*marks)[i]) continue;
         const THedderData& row = table[i];
         if (!longForm) {
-            writer.WriteLine(MailListRowText(row));
+            writer.WriteLine(row.RowText);  // made once by the scan
             continue;
         }
         // File names are the system's bytes; the fields are Shift_JIS.
