@@ -1,13 +1,8 @@
 #include "mail_search.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
 #include <atomic>
-#include <cerrno>
 #include <chrono>
 #include <cstdint>
 #include <cstring>
@@ -344,42 +339,6 @@ struct BodyWorker {
     std::string scratch;
 };
 
-// Reads a file whole into buffer. One the folder listing saw as a regular
-// file is opened without looking at its path first (the opened file is still
-// checked, and O_NONBLOCK keeps a FIFO swapped in from blocking): over a large
-// folder that look costs as much as the read.
-void ReadListedFile(const std::string& path, bool listedRegular, std::string& buffer) {
-    if (!listedRegular) {
-        buffer = toolkit::ReadWholeFile(path);
-        return;
-    }
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) throw toolkit::FileOpenError(path, std::strerror(errno));
-    struct Closer {
-        int fd;
-        ~Closer() { ::close(fd); }
-    } closer{fd};
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        buffer = toolkit::ReadWholeFile(path);  // swapped since the listing: says why it cannot be read
-        return;
-    }
-    // One byte of room past the size: the end shows in the first read.
-    buffer.resize(static_cast<std::size_t>(st.st_size) + 1);
-    std::size_t got = 0;
-    for (;;) {
-        if (got == buffer.size()) buffer.resize(2 * buffer.size());  // the file grew
-        const ssize_t n = ::read(fd, buffer.data() + got, buffer.size() - got);
-        if (n == 0) break;
-        if (n > 0) {
-            got += static_cast<std::size_t>(n);
-        } else if (errno != EINTR) {
-            throw toolkit::ReadError("Cannot read file \"" + path + "\" (" + std::strerror(errno) + ")");
-        }
-    }
-    buffer.resize(got);
-}
-
 // The body's lines as the body view shows them; a match lies within one
 // line. Unless the text itself holds a line feed, the lines are matched at
 // once, joined by line feeds: one quick search instead of one per line.
@@ -456,7 +415,7 @@ FolderSearchResult FindMailsInFolder(const std::string& programDir, const MailQu
             // A body search reads each file whole, once; the fields alone need only its head.
             std::string_view text;
             if (query.body) {
-                ReadListedFile(w.path, listing.listedRegular[i], w.file);
+                toolkit::ReadWholeFileInto(w.path, listing.listedRegular[i], w.file);
                 text = w.file;
             } else {
                 text = w.headReader.Read(w.path, listing.listedRegular[i]);

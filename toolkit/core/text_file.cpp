@@ -146,8 +146,12 @@ std::string_view FileHeadReader::Read(const std::string& path, bool listedRegula
 
 std::string ReadWholeFile(const std::string& path) {
     std::string data;
-    ReadRegularFile(path, false, 0, data, [](std::string_view) { return false; });
+    ReadWholeFileInto(path, false, data);
     return data;
+}
+
+void ReadWholeFileInto(const std::string& path, bool listedRegular, std::string& into) {
+    ReadRegularFile(path, listedRegular, 0, into, [](std::string_view) { return false; });
 }
 
 std::string ReadFileHead(const std::string& path) {

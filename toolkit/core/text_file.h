@@ -25,6 +25,9 @@ std::string UnreadableReason(const std::string& path);
 // reason when it cannot be opened (see OpenRegularFile), ReadError when
 // reading fails.
 std::string ReadWholeFile(const std::string& path);
+// The same into a buffer reused from file to file; listedRegular as for
+// FileHeadReader::Read.
+void ReadWholeFileInto(const std::string& path, bool listedRegular, std::string& into);
 
 // Reads the start of a regular file, at least as far as its first empty line
 // (or the NUL that ends its text), in chunks: every line before that empty
