@@ -1,21 +1,31 @@
-// QIBV: the program entry. Takes no command line; shows the mails that lie
-// beside the program itself.
+// QIBV: the program entry. Without an argument it shows the mails that lie
+// beside the program itself; with one, that folder's or that mail's.
 #include <QApplication>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "application.h"
 #include "messages.h"
 #include "qibvp.h"
 #include "qt_text.h"
+#include "settings_location.h"
 #include "translations.h"
+#include "viewer_start.h"
 
 int main(int argc, char** argv) {
     toolkit::Application app(argc, argv);
     toolkit::InstallJapaneseTranslations(app);
+    // Before the application's name is set: the user's settings folder is named after the program file.
+    const AppFiles files = LocateRunningAppFiles(QIB_DOCDIR_FROM_BIN);
     // Only the name: a display name would be appended to every window caption.
     QApplication::setApplicationName(toolkit::SjisToQString(messages::AppTitle()));
+
+    // Qt has taken its own options out of argv; the rest are the system's paths.
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    std::unique_ptr<TForm1> form;
     // The executable's own folder, resolved from the running process.
-    TForm1 form(toolkit::NativePath(QCoreApplication::applicationDirPath()));
-    if (form.CloseOnShow) return 0;
-    form.show();
+    if (const auto status = StartViewer(form, toolkit::NativePath(QCoreApplication::applicationDirPath()), args, files))
+        return *status;
     return QApplication::exec();
 }

@@ -29,11 +29,11 @@ struct ScanWorker {
     ColumnWidthArray widths{};
 };
 
-void ReadRow(ScanWorker& w, const std::string& programDir, std::string_view entry, bool listedRegular, double factor,
-             THedderData& row) {
+void ReadRow(ScanWorker& w, const std::string& programDir, std::string_view entry, const toolkit::ListedFile& listed,
+             double factor, THedderData& row) {
     w.path.assign(programDir);
     w.path += entry;
-    ReadHeaderFields(w.reader.Read(w.path, listedRegular), w.fields);
+    ReadHeaderFields(w.reader.Read(w.path, listed), w.fields);
     row.Date = w.fields.Date;
     PackRowTexts(w.texts, row, w.path, w.fields.Subject, w.fields.FromName, w.fields.FromAddress, w.scratch);
     const int32_t s = RoundHalfEven(static_cast<double>(row.Subject.size()) * factor);
@@ -82,7 +82,7 @@ MailScan ScanMailFolder(const std::string& programDir, int itemFontHeight, unsig
             PackRowTexts(w.texts, row, w.path, {}, {}, {}, w.scratch);
         };
         try {
-            ReadRow(w, programDir, listing.entries[r], listing.listedRegular[r], factor, row);
+            ReadRow(w, programDir, listing.entries[r], listing.Entry(r), factor, row);
         } catch (const toolkit::Error&) {
             fail();
         } catch (const std::bad_alloc&) {

@@ -415,10 +415,10 @@ FolderSearchResult FindMailsInFolder(const std::string& programDir, const MailQu
             // A body search reads each file whole, once; the fields alone need only its head.
             std::string_view text;
             if (query.body) {
-                toolkit::ReadWholeFileInto(w.path, listing.listedRegular[i], w.file);
+                toolkit::ReadWholeFileInto(w.path, listing.Entry(i), w.file);
                 text = w.file;
             } else {
-                text = w.headReader.Read(w.path, listing.listedRegular[i]);
+                text = w.headReader.Read(w.path, listing.Entry(i));
             }
             ReadHeaderFields(text, w.fields);
             const MailHeaderFields& f = w.fields;

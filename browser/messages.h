@@ -15,5 +15,17 @@ std::string TooLargeCaption();  // a body the view cannot hold
 std::string TooLargeText();
 std::string UnreadableCaption();  // entries of the scan that could not be read
 std::string UnreadableText();
+// A folder or mail file named on the command line that cannot be opened.
+std::string OpenFailedCaption();
+std::string NoSuchFolderText();
+std::string NoSuchMailText();
+std::string FolderUnreadableText();
+std::string MailUnreadableText();
+std::string NotMailFileText();
+std::string TooManyArgumentsText();
+std::string WillEndText();
+// The find command.
+std::string FindCaption();
+std::string NoMatchText();
 
 }  // namespace messages

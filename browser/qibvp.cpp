@@ -7,10 +7,12 @@
 #include <QFrame>
 #include <QHeaderView>
 #include <QHBoxLayout>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
@@ -18,7 +20,9 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <filesystem>
 #include <new>
 
 #include "design_window.h"
@@ -109,10 +113,15 @@ bool FitsMemo(std::string_view text) {
 }  // namespace
 
 TForm1::TForm1(const std::string& programDir, QWidget* parent)
+    : TForm1(programDir, PortableAppFiles(programDir), parent) {}
+
+TForm1::TForm1(const std::string& folder, const AppFiles& files, QWidget* parent)
     : QWidget(parent),
       StringsPrinter1(std::make_unique<TStringsPrinter>("StringsPrinter1")),
       ExecuteStringsPrint(&TFormStringsPrint::ExecuteStringsPrint) {
-    ProgramDir = toolkit::WithTrailingSeparator(programDir);
+    ProgramDir = toolkit::WithTrailingSeparator(folder);
+    IniPath = files.iniPath;
+    ReadmePath = files.readmePath;
     setObjectName(QStringLiteral("Form1"));
     ApplyMainPrinterDesign(*StringsPrinter1);
     BuildControls();
@@ -283,6 +292,9 @@ void TForm1::BuildActions() {
     A_Honbun = MakeAction("A_Honbun", "Pain", "本文表示", "本文だけを表示するようにします", "");
     A_About = MakeAction("A_About", "Honbun", "このアプリについて", "", "Ctrl+H");
     A_ReadmePrn = MakeAction("A_ReadmePrn", "Honbun", "説明文を印刷", "", "Ctrl+Shift+H");
+    A_Find = MakeAction("A_Find", "Hedder", "検索...",
+                        "題目・送者・番地・本文からメールを探して選択します。＃選択したメールはそのまま印刷できます",
+                        "Ctrl+Shift+F");
 
     const auto bind = [this](QAction* action, void (TForm1::*handler)()) {
         connect(action, &QAction::triggered, this, [this, handler] { Guarded([this, handler] { (this->*handler)(); }); });
@@ -301,6 +313,7 @@ void TForm1::BuildActions() {
     bind(A_About, &TForm1::A_AboutExecute);
     bind(A_PrnOut, &TForm1::A_PrnOutExecute);
     bind(A_ReadmePrn, &TForm1::A_ReadmePrnExecute);
+    bind(A_Find, &TForm1::A_FindExecute);
 
     // Buttons bound to commands take their caption and hint.
     for (auto [button, action] : {std::pair{Btn1, A_Header}, {Btn2, A_Mid}, {Btn3, A_Honbun}, {BitBtn2, A_PrnOut}}) {
@@ -314,7 +327,7 @@ void TForm1::BuildMenus() {
     hints_ = new toolkit::HintTracker(this);
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    PopupMenu1->addActions({A_SelHedAll, A_HedCopy});
+    PopupMenu1->addActions({A_SelHedAll, A_HedCopy, A_Find});
     PopupMenu1->addSeparator();
     PopupMenu1->addActions({A_SortDay, A_SortName, A_SortDaimoku, A_SortAddress, A_PrnOut});
 
@@ -358,8 +371,6 @@ void TForm1::Guarded(F&& command) {
 }
 
 void TForm1::FormCreate() {
-    IniPath = ProgramDir + "print.ini";
-    ReadmePath = ProgramDir + "qibv.txt";
     ReadmeExists = toolkit::FileExists(ReadmePath);
     // Printouts show the folder in Shift_JIS; paths here are the system's UTF-8.
     StringsPrinter1->SetFileName(uni2sj::Utf8ToSjis(ProgramDir.substr(0, ProgramDir.size() - 1)));
@@ -580,6 +591,102 @@ void TForm1::A_ReadmePrnExecute() {
     RunPrintDialog(job);
 }
 
+void TForm1::A_FindExecute() {
+    if (finding_) return;
+    FindRequest request = LastFind;
+    if (!ExecuteFindDialog(this, request)) return;
+    LastFind = request;
+    FindAndSelect(request);
+}
+
+void TForm1::FindAndSelect(const FindRequest& request) {
+    // The window stays live while bodies are read: the search works on its own
+    // copy of the rows, so a sort meanwhile cannot move them under it.
+    finding_ = true;
+    A_Find->setEnabled(false);
+    const TMailTable rows = MailTable;
+    MailSearchResult result;
+    try {
+        if (request.query.body) {
+            QProgressDialog progress(Text("本文を検索しています..."), Text("キャンセル"), 0,
+                                     static_cast<int>(std::min<std::size_t>(rows.size(), INT_MAX)), this);
+            progress.setObjectName(QStringLiteral("FindProgress"));
+            progress.setWindowTitle(toolkit::SjisToQString(messages::FindCaption()));
+            progress.setWindowModality(Qt::WindowModal);
+            progress.setMinimumDuration(FindProgressDelayMs);
+            progress.setAutoReset(false);
+            progress.setValue(0);
+            result = FindMails(rows, request.query, [this, &progress](std::size_t done) {
+                progress.setValue(static_cast<int>(std::min<std::size_t>(done, INT_MAX)));
+                QApplication::processEvents();
+                // A window closed meanwhile wants no more of it.
+                return !progress.wasCanceled() && !(shown_ && !isVisible());
+            });
+        } else {
+            result = FindMails(rows, request.query);
+        }
+    } catch (...) {
+        finding_ = false;
+        A_Find->setEnabled(true);
+        throw;
+    }
+    finding_ = false;
+    A_Find->setEnabled(true);
+    if (result.cancelled) return;
+
+    // Rows are matched by their folder position: the list may have been resorted meanwhile.
+    std::vector<char> matchedIndex(static_cast<std::size_t>(std::max(FileCount, 0)), 0);
+    for (std::size_t i = 0; i < rows.size() && i < result.matches.size(); ++i) {
+        const auto index = static_cast<std::size_t>(rows[i].Index);
+        if (result.matches[i] && index < matchedIndex.size()) matchedIndex[index] = 1;
+    }
+    const int count = std::min(LBoxHedder->Count(), static_cast<int>(MailTable.size()));
+    const auto matches = [&](int r) {
+        const auto index = static_cast<std::size_t>(MailTable[static_cast<std::size_t>(r)].Index);
+        return index < matchedIndex.size() && matchedIndex[index] != 0;
+    };
+    int first = 0;
+    while (first < count && !matches(first)) ++first;
+    if (first == count) {
+        toolkit::ShowMessageBox(this, messages::FindCaption(), messages::NoMatchText());
+        return;
+    }
+    TimReadme->stop();
+    if (request.selectAll) {
+        // One selection of runs: a row at a time would be slow for many thousands.
+        QAbstractItemModel* model = LBoxHedder->view()->model();
+        QItemSelectionModel* selection = LBoxHedder->view()->selectionModel();
+        QItemSelection runs;
+        for (int r = first; r < count;) {
+            if (!matches(r)) {
+                ++r;
+                continue;
+            }
+            int end = r;
+            while (end + 1 < count && matches(end + 1)) ++end;
+            runs.select(model->index(r, 0), model->index(end, 0));
+            r = end + 1;
+        }
+        selection->setCurrentIndex(model->index(first, 0), QItemSelectionModel::NoUpdate);
+        selection->select(runs, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        LBoxHedder->view()->scrollTo(model->index(first, 0));
+    } else {
+        LBoxHedder->SetItemIndex(first);
+    }
+    ShowMailBody(first);
+}
+
+bool TForm1::SelectMailFile(const std::string& path) {
+    const int count = std::min(LBoxHedder->Count(), static_cast<int>(MailTable.size()));
+    for (int r = 0; r < count; ++r) {
+        if (MailTable[static_cast<std::size_t>(r)].FilePath != path) continue;
+        LBoxHedder->SetItemIndex(r);
+        ShowMailBody(r);
+        return true;
+    }
+    return false;
+}
+
 void TForm1::RunPrintDialog(const toolkit::StringList& job) {
     if (!toolkit::FileExists(IniPath)) ApplyDefaultPageSettings(*StringsPrinter1);
     if (ExecuteStringsPrint(StringsPrinter1.get(), &job)) SavePrintSettings();
@@ -590,6 +697,9 @@ void TForm1::LoadPrintSettings() {
 }
 
 void TForm1::SavePrintSettings() {
+    // Outside the program's folder the settings live in the user's, made on the first save.
+    const std::filesystem::path folder = std::filesystem::path(IniPath).parent_path();
+    if (!folder.empty()) std::filesystem::create_directories(folder);
     SaveComponentToIni(*StringsPrinter1, IniPath, "StringsPrinter1", "Property");
 }
 

@@ -9,9 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "find_dialog.h"
 #include "mail_body.h"
 #include "mail_scan.h"
 #include "mail_table.h"
+#include "settings_location.h"
 
 class QAction;
 class QFrame;
@@ -35,6 +37,8 @@ public:
     // Builds the window and runs the start-up scan of programDir (with or
     // without a trailing separator); the program passes its own folder.
     explicit TForm1(const std::string& programDir, QWidget* parent = nullptr);
+    // The mails of folder, with the settings file and read-me where files says.
+    TForm1(const std::string& folder, const AppFiles& files, QWidget* parent = nullptr);
     ~TForm1() override;
 
     // Program-wide state.
@@ -80,6 +84,7 @@ public:
     QAction* A_Honbun;
     QAction* A_About;
     QAction* A_ReadmePrn;
+    QAction* A_Find;
     QMenu* PopupMenu1;
     QMenu* PopupMenu2;
     QTimer* TimReadme;
@@ -88,6 +93,12 @@ public:
     std::function<bool(TStringsPrinter*, const toolkit::StringList*)> ExecuteStringsPrint;
     // The body view's text of a mail (its lines joined by LF); a test may stand in.
     std::function<std::string(const std::string& path)> LoadMailBody = MailBodyText;
+    // The find dialog; tests put their own in its place.
+    std::function<bool(QWidget* parent, FindRequest& request)> ExecuteFindDialog = &TFindDialog::Execute;
+    // The last find, offered again by the dialog.
+    FindRequest LastFind;
+    // A body search shows its progress once it has taken this long.
+    int FindProgressDelayMs = 500;
 
     void FormCreate();
     void FormShow();
@@ -101,6 +112,13 @@ public:
     void TimReadmeTimer();
     void A_PrnOutExecute();
     void A_ReadmePrnExecute();
+    void A_FindExecute();
+    // Selects the matches of request (all, or the first only), makes the
+    // first current and shows its body. No match: a message box.
+    void FindAndSelect(const FindRequest& request);
+    // Makes the mail at path (as listed: folder + name) current and shows its
+    // body; false when it is not in the list.
+    bool SelectMailFile(const std::string& path);
 
     // Width of the list pane; the body takes what it leaves.
     int ListWidth() const { return listWidth_; }
@@ -144,4 +162,5 @@ private:
     toolkit::HintTracker* hints_;
     int listWidth_ = 518;
     bool shown_ = false;
+    bool finding_ = false;
 };

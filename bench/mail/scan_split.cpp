@@ -38,7 +38,7 @@ int main(int argc, char** argv) {
     for (std::size_t r = 0; r < n; ++r) {
         path.assign(dir);
         path += listing.entries[r];
-        bytes += reader.Read(path, listing.listedRegular[r]).size();
+        bytes += reader.Read(path, listing.Entry(r)).size();
     }
     const double readMs = Ms(t);
 
@@ -47,7 +47,7 @@ int main(int argc, char** argv) {
     for (std::size_t r = 0; r < n; ++r) {
         path.assign(dir);
         path += listing.entries[r];
-        ReadHeaderFields(reader.Read(path, listing.listedRegular[r]), fields);
+        ReadHeaderFields(reader.Read(path, listing.Entry(r)), fields);
     }
     const double readParseMs = Ms(t);
 

@@ -41,21 +41,23 @@ std::string KindProblem(const struct stat& st) {
 
 // The open descriptor, or -1 with the reason in problem; size gets the size
 // the file had when opened.
-int TryOpenRegularFile(const std::string& path, std::string& problem, off_t& size, bool listedRegular = false) {
+int TryOpenRegularFile(const std::string& path, std::string& problem, off_t& size, const ListedFile& listed = {}) {
     // Looking first keeps FIFOs and devices closed (a folder listing that saw
     // a regular file has looked already); the check on the opened descriptor
     // catches an entry swapped in between. O_NONBLOCK lets even such a
     // swapped-in FIFO open without waiting for a writer.
+    const int at = listed.folderFd >= 0 ? listed.folderFd : AT_FDCWD;
+    const char* const name = listed.folderFd >= 0 ? listed.name : path.c_str();
     struct stat st {};
-    if (!listedRegular) {
-        if (::stat(path.c_str(), &st) != 0) {
+    if (!listed.regular) {
+        if (::fstatat(at, name, &st, 0) != 0) {
             problem = std::strerror(errno);
             return -1;
         }
         problem = KindProblem(st);
         if (!problem.empty()) return -1;
     }
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    const int fd = ::openat(at, name, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) {
         problem = std::strerror(errno);
         return -1;
@@ -94,11 +96,11 @@ namespace {
 // geometrically, so every byte is read straight into place and a whole file
 // needs no second copy.
 template <typename Buffer, typename Enough>
-void ReadRegularFile(const std::string& path, bool listedRegular, std::size_t firstChunk, Buffer& data,
+void ReadRegularFile(const std::string& path, const ListedFile& listed, std::size_t firstChunk, Buffer& data,
                      Enough&& enough) {
     std::string problem;
     off_t size = 0;
-    const int fd = TryOpenRegularFile(path, problem, size, listedRegular);
+    const int fd = TryOpenRegularFile(path, problem, size, listed);
     if (fd < 0) throw FileOpenError(path, problem);
     const FdCloser file(fd);
     data.clear();
@@ -137,21 +139,21 @@ void FileHeadReader::Buffer::resize(std::size_t n) {
     size_ = n;
 }
 
-std::string_view FileHeadReader::Read(const std::string& path, bool listedRegular) {
+std::string_view FileHeadReader::Read(const std::string& path, const ListedFile& listed) {
     HeadEndScan scan;
-    ReadRegularFile(path, listedRegular, kHeadChunk, buffer_,
+    ReadRegularFile(path, listed, kHeadChunk, buffer_,
                     [&scan](std::string_view data) { return scan.Settled(data); });
     return {buffer_.data(), buffer_.size()};
 }
 
 std::string ReadWholeFile(const std::string& path) {
     std::string data;
-    ReadWholeFileInto(path, false, data);
+    ReadWholeFileInto(path, {}, data);
     return data;
 }
 
-void ReadWholeFileInto(const std::string& path, bool listedRegular, std::string& into) {
-    ReadRegularFile(path, listedRegular, 0, into, [](std::string_view) { return false; });
+void ReadWholeFileInto(const std::string& path, const ListedFile& listed, std::string& into) {
+    ReadRegularFile(path, listed, 0, into, [](std::string_view) { return false; });
 }
 
 std::string ReadFileHead(const std::string& path) {
@@ -186,8 +188,9 @@ FolderListing ListFolderPacked(const std::string& folder, std::string_view exten
     const std::string where = folder.empty() ? "." : folder;
     DIR* dir = ::opendir(where.c_str());
     if (dir == nullptr) throw FileOpenError(folder, std::strerror(errno));
-    const std::unique_ptr<DIR, int (*)(DIR*)> closer(dir, ::closedir);
     FolderListing listing;
+    listing.folder.reset(dir, ::closedir);
+    listing.folderFd = ::dirfd(dir);
     for (;;) {
         errno = 0;
         const dirent* entry = ::readdir(dir);
@@ -197,7 +200,8 @@ FolderListing ListFolderPacked(const std::string& folder, std::string_view exten
         }
         const std::string_view name(entry->d_name);
         if (name == "." || name == ".." || !EndsWithIgnoringAsciiCase(name, extension)) continue;
-        listing.entries.push_back(listing.names.Keep(name));
+        // Kept with its NUL, so the name can be opened as it is.
+        listing.entries.push_back(listing.names.Keep({name.data(), name.size() + 1}).substr(0, name.size()));
         listing.listedRegular.push_back(entry->d_type == DT_REG);
     }
     return listing;

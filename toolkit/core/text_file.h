@@ -10,6 +10,17 @@
 
 namespace toolkit {
 
+// A file met in a folder listing (see ListFolderPacked): opened by its name in
+// the listed folder, one lookup instead of one per part of its path, and
+// named by its path in messages.
+struct ListedFile {
+    int folderFd = -1;     // the listed folder; -1: the file is opened by its path
+    const char* name = nullptr;  // NUL-terminated, within that folder
+    // The listing saw a regular file there, so it is not looked at again
+    // before it is opened (the opened file is still checked).
+    bool regular = false;
+};
+
 // Opens a regular file (links followed) for reading and returns its
 // descriptor. Anything else (folder, FIFO, socket, device) is never opened, so
 // it can neither block the open nor read without end. Throws FileOpenError
@@ -25,9 +36,8 @@ std::string UnreadableReason(const std::string& path);
 // reason when it cannot be opened (see OpenRegularFile), ReadError when
 // reading fails.
 std::string ReadWholeFile(const std::string& path);
-// The same into a buffer reused from file to file; listedRegular as for
-// FileHeadReader::Read.
-void ReadWholeFileInto(const std::string& path, bool listedRegular, std::string& into);
+// The same into a buffer reused from file to file.
+void ReadWholeFileInto(const std::string& path, const ListedFile& listed, std::string& into);
 
 // Reads the start of a regular file, at least as far as its first empty line
 // (or the NUL that ends its text), in chunks: every line before that empty
@@ -38,10 +48,8 @@ std::string ReadFileHead(const std::string& path);
 // is reused from file to file.
 class FileHeadReader {
 public:
-    // The head of the file; valid until the next Read. listedRegular: a folder
-    // listing has just seen a regular file there, so it is not looked at again
-    // before it is opened (the opened file is still checked).
-    std::string_view Read(const std::string& path, bool listedRegular = false);
+    // The head of the file at path; valid until the next Read.
+    std::string_view Read(const std::string& path, const ListedFile& listed = {});
 
 private:
     // Grows without filling the new room: every byte is read into place.
@@ -72,12 +80,17 @@ bool FileExists(const std::string& path);
 // them. Throws FileOpenError when the folder cannot be listed.
 std::vector<std::string> ListFolderByExtension(const std::string& folder, std::string_view extension);
 
-// The same entries packed: their names in one arena, and for each whether the
-// listing saw a regular file (not a link or anything else) there.
+// The same entries packed: their names in one arena (each followed by a NUL),
+// and for each whether the listing saw a regular file (not a link or anything
+// else) there. The folder stays open while the listing lives.
 struct FolderListing {
     TextArena names;
     std::vector<std::string_view> entries;
     std::vector<bool> listedRegular;
+    std::shared_ptr<void> folder;
+    int folderFd = -1;
+
+    ListedFile Entry(std::size_t i) const { return {folderFd, entries[i].data(), listedRegular[i]}; }
 };
 FolderListing ListFolderPacked(const std::string& folder, std::string_view extension);
 

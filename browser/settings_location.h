@@ -1,0 +1,30 @@
+// Where the viewer keeps its print settings and finds its read-me: beside the
+// program for the portable use, else the user's and the installed folders.
+#pragma once
+
+#include <functional>
+#include <string>
+
+struct AppFiles {
+    std::string iniPath;     // print.ini
+    std::string readmePath;  // qibv.txt
+};
+
+// Whether files can be created in the folder.
+using FolderWritable = std::function<bool(const std::string& folder)>;
+bool IsFolderWritable(const std::string& folder);
+
+// print.ini beside the program when its folder is writable, else in
+// configDir (beside the program too when there is no configDir). qibv.txt
+// beside the program when it is there, else in installedDocDir when it is
+// there, else beside the program. Folders with or without a trailing separator.
+AppFiles LocateAppFiles(const std::string& programDir, const std::string& configDir,
+                        const std::string& installedDocDir, const FolderWritable& writable = IsFolderWritable);
+
+// Both files beside the program, whatever the folder allows.
+AppFiles PortableAppFiles(const std::string& programDir);
+
+// The running program's files: docDirFromBin is the installed documentation
+// folder relative to the program's own. Call it before the application's
+// name is set: the user's folder is named after the program file.
+AppFiles LocateRunningAppFiles(const std::string& docDirFromBin);
