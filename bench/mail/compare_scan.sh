@@ -4,7 +4,7 @@
 #   qibtool list DIR             the start-up scan, sorted, rows printed
 #   scan_floor DIR               the floor: list once, open, read whole, close every file
 #   scan_floor DIR --first 2048  the same reading only each file's first 2 KB
-#   window_startup_bench DIR     the window's start-up (offscreen) and re-sorts
+#   window_startup_bench DIR     the window's start-up (offscreen, timed alone), then its re-sorts
 #   scan_split DIR               the scan's time, step by step
 # usage: bench/mail/compare_scan.sh [BUILD_DIR] [RUNS] [SIZES]   (after `make bench`)
 # SIZES defaults to "10000 100000"; 1000000 is made of ten hard links to each
@@ -53,7 +53,7 @@ for n in ${3:-10000 100000}; do
   list="$bin/qibtool list $dir"
   floor="$bin/scan_floor $dir"
   floor2k="$bin/scan_floor $dir --first 2048"
-  window="$bin/window_startup_bench $dir"
+  window="$bin/window_startup_bench $dir --startup-only"
   t_list=$(time_cmd "$list")
   t_floor=$(time_cmd "$floor")
   t_floor2k=$(time_cmd "$floor2k")

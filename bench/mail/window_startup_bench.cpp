@@ -1,6 +1,6 @@
 // The window's start-up on a folder (construction with the scan, to the first
 // show) and a re-sort with refill of the list, offscreen.
-// usage: window_startup_bench DIR
+// usage: window_startup_bench DIR [--startup-only]   (the latter ends once the window is shown)
 #include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <string_view>
 
 #include "application.h"
 #include "header_list_box.h"
@@ -21,8 +22,9 @@ double CpuMs(std::clock_t from) { return 1000.0 * static_cast<double>(std::clock
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: window_startup_bench DIR\n");
+    const bool startupOnly = argc == 3 && std::string_view(argv[2]) == "--startup-only";
+    if (argc != 2 && !startupOnly) {
+        std::fprintf(stderr, "usage: window_startup_bench DIR [--startup-only]\n");
         return 2;
     }
     if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
@@ -39,6 +41,7 @@ int main(int argc, char** argv) {
     form.show();
     QApplication::processEvents();
     std::printf("start-up: %lld ms wall for %d mails\n", static_cast<long long>(wall.elapsed()), form.FileCount);
+    if (startupOnly) return 0;
 
     form.LBoxHedder->SetItemIndex(form.FileCount / 2);
     struct {
