@@ -88,10 +88,23 @@ QIcon PrinterIcon() {
 // Memo text from lines joined by LF; a break carried inside a decoded line
 // breaks it too. The bytes are let go as soon as they are converted.
 QString MemoText(std::string joined) {
+    // CR LF and CR become LF in place: no trail byte of Shift_JIS is a break.
+    std::size_t to = 0;
+    for (std::size_t from = 0; from < joined.size(); ++from) {
+        const char c = joined[from];
+        if (c == '\r' && from + 1 < joined.size() && joined[from + 1] == '\n') continue;
+        joined[to++] = c == '\r' ? '\n' : c;
+    }
+    joined.resize(to);
     QString text = toolkit::SjisToQString(joined);
     std::string().swap(joined);
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    // The memo's document costs some 400 bytes a paragraph: lines go into
+    // paragraphs of a few dozen, broken inside by line separators, which
+    // show, wrap, select and copy as line breaks do.
+    constexpr int kLinesPerParagraph = 64;
+    int line = 0;
+    for (QChar* c = text.data(), *end = c + text.size(); c != end; ++c)
+        if (*c == u'\n' && ++line % kLinesPerParagraph != 0) *c = QChar::LineSeparator;
     return text;
 }
 

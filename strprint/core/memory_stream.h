@@ -21,10 +21,13 @@ public:
         position_ += n;
         return part;
     }
-    // Writes at the position, over what is there and beyond the end.
+    // Writes at the position, over what is there and beyond the end. data
+    // is never a view of this stream's own bytes.
     void Write(std::string_view data) {
-        bytes_.replace(position_, std::min(data.size(), bytes_.size() - position_), data);
-        position_ += data.size();
+        const std::size_t end = position_ + data.size();
+        if (end > bytes_.size()) bytes_.resize(end);
+        std::copy(data.begin(), data.end(), bytes_.begin() + static_cast<std::ptrdiff_t>(position_));
+        position_ = end;
     }
 
 private:

@@ -89,11 +89,20 @@ std::string SjisToUtf8(std::string_view sjis) {
 }
 
 std::u16string SjisToUtf16(std::string_view sjis) {
-    std::u16string out;
-    out.reserve(sjis.size());
-    // Every CP932 character lies in the BMP, so one UTF-16 unit each.
-    for (std::size_t pos = 0; pos < sjis.size();) out.push_back(static_cast<char16_t>(DecodeSjisChar(sjis, pos)));
+    std::u16string out(Utf16LengthOfSjis(sjis), u'\0');
+    SjisToUtf16Into(sjis, out.data());
     return out;
+}
+
+std::size_t Utf16LengthOfSjis(std::string_view sjis) {
+    // Every CP932 character lies in the BMP, so one UTF-16 unit each.
+    std::size_t units = 0;
+    for (std::size_t pos = 0; pos < sjis.size(); ++units) DecodeSjisChar(sjis, pos);
+    return units;
+}
+
+void SjisToUtf16Into(std::string_view sjis, char16_t* out) {
+    for (std::size_t pos = 0; pos < sjis.size();) *out++ = static_cast<char16_t>(DecodeSjisChar(sjis, pos));
 }
 
 void AppendSjisChar(char32_t codePoint, std::string& out) {

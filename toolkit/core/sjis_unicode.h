@@ -19,6 +19,10 @@ char32_t DecodeSjisChar(std::string_view text, std::size_t& pos);
 std::string SjisToUtf8(std::string_view sjis);
 void AppendSjisToUtf8(std::string_view sjis, std::string& out);
 std::u16string SjisToUtf16(std::string_view sjis);
+// The number of UTF-16 units the text converts to, and the conversion into
+// room for exactly that many: for a large text, one buffer of the right size.
+std::size_t Utf16LengthOfSjis(std::string_view sjis);
+void SjisToUtf16Into(std::string_view sjis, char16_t* out);
 
 // Appends the Shift_JIS form of one code point, or '?' when it has none.
 void AppendSjisChar(char32_t codePoint, std::string& out);

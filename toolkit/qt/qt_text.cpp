@@ -7,8 +7,10 @@
 namespace toolkit {
 
 QString SjisToQString(std::string_view sjis) {
-    const std::u16string utf16 = SjisToUtf16(sjis);
-    return QString(reinterpret_cast<const QChar*>(utf16.data()), static_cast<qsizetype>(utf16.size()));
+    // Straight into the string's own buffer: a large text is held once.
+    QString text(static_cast<qsizetype>(Utf16LengthOfSjis(sjis)), Qt::Uninitialized);
+    SjisToUtf16Into(sjis, reinterpret_cast<char16_t*>(text.data()));
+    return text;
 }
 
 std::string QStringToSjis(const QString& text) {
