@@ -98,13 +98,18 @@ QString MemoText(std::string joined) {
     joined.resize(to);
     QString text = toolkit::SjisToQString(joined);
     std::string().swap(joined);
-    // The memo's document costs some 400 bytes a paragraph: lines go into
-    // paragraphs of a few dozen, broken inside by line separators, which
-    // show, wrap, select and copy as line breaks do.
+    // The memo's document costs some 400 bytes a paragraph. A huge body puts
+    // its lines into paragraphs of a few dozen, broken inside by line
+    // separators, which show, wrap, select and copy as line breaks do; only
+    // the scroll bar then counts a paragraph not yet shown as one line, so
+    // ordinary bodies keep a paragraph a line.
+    constexpr qsizetype kGroupedFrom = 100'000;
     constexpr int kLinesPerParagraph = 64;
-    int line = 0;
-    for (QChar* c = text.data(), *end = c + text.size(); c != end; ++c)
-        if (*c == u'\n' && ++line % kLinesPerParagraph != 0) *c = QChar::LineSeparator;
+    if (text.count(u'\n') >= kGroupedFrom) {
+        int line = 0;
+        for (QChar* c = text.data(), *end = c + text.size(); c != end; ++c)
+            if (*c == u'\n' && ++line % kLinesPerParagraph != 0) *c = QChar::LineSeparator;
+    }
     return text;
 }
 

@@ -271,17 +271,22 @@ TEST(MainWindow, BodyTooLargeForMemoryGivesAnErrorBoxAndTheWindowGoesOn) {
         EXPECT_EQ(log.messages.back().caption, messages::TooLargeCaption());
         EXPECT_EQ(Memo(form), "");
     }
-    // Lines are kept in paragraphs of 64; the text reads and copies the same.
+    // A huge body keeps its lines in paragraphs of 64; it reads and copies the same.
     std::string lines;
-    for (int i = 0; i < 200; ++i) lines += "line " + std::to_string(i) + (i % 7 == 0 ? "\r\n" : "\n");
+    for (int i = 0; i < 100'000; ++i) lines += std::to_string(i) + (i % 7 == 0 ? "\r\n" : "\n");
     form.LoadMailBody = [&lines](const std::string&) { return lines; };
     UserSelects(form, 1);
     EXPECT_EQ(log.messages.size(), 4u);
     QString expected = QString::fromLatin1(lines);
     expected.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     EXPECT_EQ(Memo(form), expected);
-    EXPECT_EQ(form.MmoHonbun->blockCount(), 4);  // 201 lines
+    EXPECT_EQ(form.MmoHonbun->blockCount(), 1563);  // 100,001 lines
     form.MmoHonbun->selectAll();
     form.MmoHonbun->copy();
     EXPECT_EQ(QApplication::clipboard()->text(), expected);
+    // An ordinary body keeps a paragraph a line.
+    form.LoadMailBody = [](const std::string&) { return std::string("a\nb\r\nc"); };
+    UserSelects(form, 2);
+    EXPECT_EQ(form.MmoHonbun->blockCount(), 3);
+    EXPECT_EQ(Memo(form), "a\nb\nc");
 }
