@@ -375,11 +375,15 @@ MailSearchResult FindMails(const TMailTable& table, const MailQuery& query, cons
                                std::string_view(row.FromAddress));
         if (!hit && query.body) {
             try {
-                hit = BodyMatches(matcher, toolkit::ReadWholeFile(std::string(row.FilePath)), workers[worker]);
+                BodyWorker& w = workers[worker];
+                w.path.assign(row.FilePath);
+                toolkit::ReadWholeFileInto(w.path, {}, w.file);
+                hit = BodyMatches(matcher, w.file, w);
             } catch (const toolkit::Error&) {
                 unreadable[i] = 1;  // not a match, and the others go on
             } catch (const std::bad_alloc&) {
-                unreadable[i] = 1;  // a mail too large for memory, likewise
+                workers[worker].file = std::string();  // a mail too large for memory: let its buffer go
+                unreadable[i] = 1;
             }
         }
         result.matches[i] = hit ? 1 : 0;

@@ -5,10 +5,9 @@
 std::string DecodeHeaderText(std::string_view value) { return codex::JisToSjis(codex::DecodeMimeHeader(value)); }
 
 std::string DecodeBodyLine(char letter, std::string_view line) {
-    if (letter == 'A') return codex::JisToSjis(line);
-    std::string decoded;
-    codex::AppendTransfer(letter, line, decoded);
-    return codex::JisToSjis(decoded);
+    std::string decoded, scratch;
+    DecodeBodyLineInto(letter, line, decoded, scratch);
+    return decoded;
 }
 
 void DecodeBodyLineInto(char letter, std::string_view line, std::string& out, std::string& scratch) {

@@ -4,6 +4,7 @@
 #include "mail_date.h"
 #include "mail_decoding.h"
 #include "text_file.h"
+#include "text_lines.h"
 
 namespace {
 
@@ -59,17 +60,8 @@ void ReadHeaderFields(std::string_view fileText, MailHeaderFields& fields) {
     fields.FromAddress.clear();
     fields.Date = 0;
     fields.EncodingLetter = 'A';
-    // Lines split as a file's are (CR LF, LF or CR), up to the first empty one.
-    const std::string_view text = toolkit::TextBeforeNul(fileText);
-    const char* const p = text.data();
-    const std::size_t n = text.size();
-    std::size_t start = 0;
-    while (start < n) {
-        std::size_t end = start;
-        while (end < n && p[end] != '\r' && p[end] != '\n') ++end;
-        if (end == start) return;  // the empty line ends the header
-        ReadHeaderLine(text.substr(start, end - start), fields);
-        if (end == n) return;
-        start = end + ((p[end] == '\r' && end + 1 < n && p[end + 1] == '\n') ? 2 : 1);
-    }
+    // Lines split as a file's are, up to the first empty one.
+    toolkit::LineCursor cursor(toolkit::TextBeforeNul(fileText));
+    std::string_view line;
+    while (cursor.Next(line) && !line.empty()) ReadHeaderLine(line, fields);
 }

@@ -172,16 +172,8 @@ bool FileExists(const std::string& path) {
 }
 
 std::vector<std::string> ListFolderByExtension(const std::string& folder, std::string_view extension) {
-    std::vector<std::string> names;
-    std::error_code ec;
-    std::filesystem::directory_iterator it(folder.empty() ? "." : folder, ec);
-    if (ec) throw FileOpenError(folder, ec.message());
-    for (const std::filesystem::directory_iterator end; it != end; it.increment(ec)) {
-        if (ec) throw FileOpenError(folder, ec.message());
-        std::string name = it->path().filename().string();
-        if (EndsWithIgnoringAsciiCase(name, extension)) names.push_back(std::move(name));
-    }
-    return names;
+    const FolderListing listing = ListFolderPacked(folder, extension);
+    return {listing.entries.begin(), listing.entries.end()};
 }
 
 FolderListing ListFolderPacked(const std::string& folder, std::string_view extension) {
