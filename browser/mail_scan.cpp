@@ -19,23 +19,16 @@ constexpr int32_t kMostWidth = std::numeric_limits<int32_t>::max();
 // Huge subjects or fonts give estimates past any screen: they stop at the largest width.
 using toolkit::RoundHalfEven;
 
-// What one thread of the scan owns: its reader, buffers, texts and widths.
+// What one thread of the scan owns: its reader and widths.
 struct ScanWorker {
-    toolkit::FileHeadReader reader;
-    MailHeaderFields fields;
-    std::string path;
-    std::string scratch;
-    toolkit::TextArena texts;
+    ListedMailReader reader;
     ColumnWidthArray widths{};
 };
 
-void ReadRow(ScanWorker& w, const std::string& programDir, std::string_view entry, const toolkit::ListedFile& listed,
+void ReadRow(ScanWorker& w, const std::string& programDir, const toolkit::FolderListing& listing, std::size_t r,
              double factor, THedderData& row) {
-    w.path.assign(programDir);
-    w.path += entry;
-    ReadHeaderFields(w.reader.Read(w.path, listed), w.fields);
-    row.Date = w.fields.Date;
-    PackRowTexts(w.texts, row, w.path, w.fields.Subject, w.fields.FromName, w.fields.FromAddress, w.scratch);
+    w.reader.Read(programDir, listing, r, false);
+    w.reader.Pack(row);
     const int32_t s = RoundHalfEven(static_cast<double>(row.Subject.size()) * factor);
     const int32_t n = RoundHalfEven(static_cast<double>(row.FromName.size()) * factor);
     const int32_t a = RoundHalfEven(static_cast<double>(row.FromAddress.size()) * factor);
@@ -46,6 +39,31 @@ void ReadRow(ScanWorker& w, const std::string& programDir, std::string_view entr
 }
 
 }  // namespace
+
+std::string_view ListedMailReader::Read(const std::string& dir, const toolkit::FolderListing& listing, std::size_t i,
+                                        bool wholeFile) {
+    path.assign(dir);
+    path += listing.entries[i];
+    std::string_view text;
+    if (wholeFile) {
+        toolkit::ReadWholeFileInto(path, listing.Entry(i), whole);
+        text = whole;
+    } else {
+        text = head.Read(path, listing.Entry(i));
+    }
+    ReadHeaderFields(text, fields);
+    return text;
+}
+
+void ListedMailReader::Pack(THedderData& row) {
+    row.Date = fields.Date;
+    PackRowTexts(texts, row, path, fields.Subject, fields.FromName, fields.FromAddress, scratch);
+}
+
+void ListedMailReader::DropBuffers() {
+    whole = std::string();
+    head = toolkit::FileHeadReader();
+}
 
 int32_t DateColumnWidth(int itemFontHeight) {
     return RoundHalfEven(std::abs(static_cast<double>(itemFontHeight)) * 8 / 1.8);
@@ -79,20 +97,20 @@ MailScan ScanMailFolder(const std::string& programDir, int itemFontHeight, unsig
         const auto fail = [&] {
             failed[r] = 1;
             row.Date = 0;
-            PackRowTexts(w.texts, row, w.path, {}, {}, {}, w.scratch);
+            PackRowTexts(w.reader.texts, row, w.reader.path, {}, {}, {}, w.reader.scratch);
         };
         try {
-            ReadRow(w, programDir, listing.entries[r], listing.Entry(r), factor, row);
+            ReadRow(w, programDir, listing, r, factor, row);
         } catch (const toolkit::Error&) {
             fail();
         } catch (const std::bad_alloc&) {
-            w.reader = toolkit::FileHeadReader();  // a header too large for memory: let its buffer go
+            w.reader.DropBuffers();  // a header too large for memory
             fail();
         }
     });
     for (ScanWorker& w : workers) {
         for (int k : {0, 1, 2, 4}) widths[k] = std::max(widths[k], w.widths[k]);
-        scan.table.Adopt(std::move(w.texts));
+        scan.table.Adopt(std::move(w.reader.texts));
     }
     for (std::size_t r = 0; r < count; ++r)
         if (failed[r]) scan.failedEntries.emplace_back(listing.entries[r]);

@@ -7,7 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "mail_header.h"
 #include "mail_table.h"
+#include "text_arena.h"
+#include "text_file.h"
 
 // Slots: 0 subject, 1 sender name, 2 address, 3 date column, 4 largest subject
 // estimate (+4 after the scan), 5 initial list width (slot 4, at least 200).
@@ -19,6 +22,26 @@ struct MailScan {
     // Entries that matched but could not be read; their rows stay empty.
     std::vector<std::string> failedEntries;
     bool noMailFiles = false;
+};
+
+// One thread's reading of the mails of a folder listing: buffers reused from
+// mail to mail, and the texts of the rows it makes.
+struct ListedMailReader {
+    toolkit::FileHeadReader head;
+    std::string whole;
+    std::string path;
+    std::string scratch;
+    MailHeaderFields fields;
+    toolkit::TextArena texts;
+
+    // Reads the header fields of entry i of the listing of dir: from the
+    // file's head, or with wholeFile from all of it. Returns the text read,
+    // valid until the next Read. Throws toolkit::Error naming the file.
+    std::string_view Read(const std::string& dir, const toolkit::FolderListing& listing, std::size_t i, bool wholeFile);
+    // Gives the row the fields and path last read, its texts kept in texts.
+    void Pack(THedderData& row);
+    // After a mail too large for memory: lets the buffers go.
+    void DropBuffers();
 };
 
 // Width of the date column for an item font of pixel height h.

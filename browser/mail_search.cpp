@@ -12,6 +12,7 @@
 #include "body_cut.h"
 #include "errors.h"
 #include "mail_header.h"
+#include "mail_scan.h"
 #include "parallel_for.h"
 #include "sjis_unicode.h"
 #include "text_file.h"
@@ -327,16 +328,11 @@ bool FieldsMatch(const TextMatcher& matcher, const MailQuery& query, std::string
            (query.fromAddress && matcher.Matches(fromAddress));
 }
 
-// What one thread of a body search owns.
+// What one thread of a search owns.
 struct BodyWorker {
-    MailHeaderFields fields;      // the header's, as the scan reads them
+    ListedMailReader reader;      // its fields are the header's, as the scan reads them
     MailHeaderFields bodyFields;  // the full reader's first pass (it may read past the header)
     std::string lines;
-    std::string path;
-    std::string file;
-    toolkit::FileHeadReader headReader;
-    toolkit::TextArena texts;
-    std::string scratch;
 };
 
 // The body's lines as the body view shows them; a match lies within one
@@ -376,13 +372,13 @@ MailSearchResult FindMails(const TMailTable& table, const MailQuery& query, cons
         if (!hit && query.body) {
             try {
                 BodyWorker& w = workers[worker];
-                w.path.assign(row.FilePath);
-                toolkit::ReadWholeFileInto(w.path, {}, w.file);
-                hit = BodyMatches(matcher, w.file, w);
+                w.reader.path.assign(row.FilePath);
+                toolkit::ReadWholeFileInto(w.reader.path, {}, w.reader.whole);
+                hit = BodyMatches(matcher, w.reader.whole, w);
             } catch (const toolkit::Error&) {
                 unreadable[i] = 1;  // not a match, and the others go on
             } catch (const std::bad_alloc&) {
-                workers[worker].file = std::string();  // a mail too large for memory: let its buffer go
+                workers[worker].reader.DropBuffers();  // a mail too large for memory
                 unreadable[i] = 1;
             }
         }
@@ -413,31 +409,20 @@ FolderSearchResult FindMailsInFolder(const std::string& programDir, const MailQu
     result.cancelled = RunRows(count, static_cast<unsigned>(workers.size()), progress, [&](unsigned worker,
                                                                                           std::size_t i) {
         BodyWorker& w = workers[worker];
-        w.path.assign(programDir);
-        w.path += listing.entries[i];
         try {
             // A body search reads each file whole, once; the fields alone need only its head.
-            std::string_view text;
-            if (query.body) {
-                toolkit::ReadWholeFileInto(w.path, listing.Entry(i), w.file);
-                text = w.file;
-            } else {
-                text = w.headReader.Read(w.path, listing.Entry(i));
-            }
-            ReadHeaderFields(text, w.fields);
-            const MailHeaderFields& f = w.fields;
+            const std::string_view text = w.reader.Read(programDir, listing, i, query.body);
+            const MailHeaderFields& f = w.reader.fields;
             if (!any || !(FieldsMatch(matcher, query, f.Subject, f.FromName, f.FromAddress) ||
                           (query.body && BodyMatches(matcher, text, w))))
                 return;
             THedderData& row = found[i];
             row.Index = static_cast<int32_t>(i);
-            row.Date = f.Date;
-            PackRowTexts(w.texts, row, w.path, f.Subject, f.FromName, f.FromAddress, w.scratch);
+            w.reader.Pack(row);
         } catch (const toolkit::Error&) {
             failed[i] = 1;
         } catch (const std::bad_alloc&) {
-            w.file = std::string();  // a mail too large for memory: let its buffer go
-            w.headReader = toolkit::FileHeadReader();
+            w.reader.DropBuffers();  // a mail too large for memory
             failed[i] = 1;
         }
     });
@@ -447,7 +432,7 @@ FolderSearchResult FindMailsInFolder(const std::string& programDir, const MailQu
     std::size_t j = 0;
     for (const THedderData& row : found)
         if (row.Index >= 0) result.table[j++] = row;
-    for (BodyWorker& w : workers) result.table.Adopt(std::move(w.texts));
+    for (BodyWorker& w : workers) result.table.Adopt(std::move(w.reader.texts));
     for (std::size_t i = 0; i < count; ++i)
         if (failed[i]) result.failedEntries.emplace_back(listing.entries[i]);
     return result;
