@@ -14,7 +14,6 @@
 #include <QPlainTextEdit>
 #include <QProgressDialog>
 #include <QPushButton>
-#include <QScreen>
 #include <QStyle>
 #include <QTimer>
 #include <QTreeView>
@@ -38,6 +37,7 @@
 #include "qt_text.h"
 #include "sjis_unicode.h"
 #include "print_settings_dialog.h"
+#include "screen_fit.h"
 #include "splitter_bar.h"
 #include "string_list.h"
 #include "store_ini.h"
@@ -445,7 +445,8 @@ void TForm1::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (shown_) return;
     shown_ = true;
-    if (const QScreen* screen = this->screen()) move(screen->availableGeometry().center() - rect().center());
+    // Centred at the design size where the screen's free area holds it.
+    toolkit::PlaceInScreen(*this, QSize(750, 550));
     FormShow();
 }
 
