@@ -86,16 +86,18 @@ public:
                 proxy()->drawPrimitive(sub == SC_SpinBoxUp ? PE_IndicatorArrowUp : PE_IndicatorArrowDown, &arrow,
                                        painter, widget);
             }
-            painter->setPen(line);
+            // Lines as filled pixel rows, so they stay whole at any scale.
             const int between = spin->direction == Qt::RightToLeft ? column.right() : column.left();
-            painter->drawLine(between, column.top(), between, column.bottom());
-            painter->drawLine(column.left(), down.top() - 1, column.right(), down.top() - 1);
+            painter->fillRect(QRect(between, column.top(), 1, column.height()), line);
+            painter->fillRect(QRect(column.left(), down.top() - 1, column.width(), 1), line);
         }
         if (spin->frame) {
             const bool focused = enabled && (spin->state & State_HasFocus);
-            painter->setPen(focused ? palette.highlight().color() : palette.window().color().darker(140));
-            painter->setBrush(Qt::NoBrush);
-            painter->drawRect(box.adjusted(0, 0, -1, -1));
+            const QColor frame = focused ? palette.highlight().color() : palette.window().color().darker(140);
+            painter->fillRect(QRect(box.left(), box.top(), box.width(), 1), frame);
+            painter->fillRect(QRect(box.left(), box.bottom(), box.width(), 1), frame);
+            painter->fillRect(QRect(box.left(), box.top(), 1, box.height()), frame);
+            painter->fillRect(QRect(box.right(), box.top(), 1, box.height()), frame);
         }
         painter->restore();
     }
