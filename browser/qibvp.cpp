@@ -22,6 +22,7 @@
 #include <climits>
 #include <cmath>
 #include <filesystem>
+#include <iterator>
 #include <new>
 
 #include "design_window.h"
@@ -179,8 +180,8 @@ void TForm1::BuildControls() {
     LBoxHedder->SetHeaderFont(DesignFont("ＭＳ ゴシック", 15));
     LBoxHedder->SetHeaderHeight(17);
     LBoxHedder->SetRowHeight(16);
-    LBoxHedder->setFocusPolicy(Qt::ClickFocus);
-    LBoxHedder->view()->setFocusPolicy(Qt::ClickFocus);
+    LBoxHedder->setFocusPolicy(Qt::StrongFocus);
+    LBoxHedder->view()->setFocusPolicy(Qt::StrongFocus);
     LBoxHedder->setStatusTip(Text("メールの表題を表示します。＃ダブルクリックで最大幅で表示します"));
     LBoxHedder->SetSections({
         {toolkit::SjisFromUtf8("題目"), 196, 10, 0, Qt::AlignLeft},
@@ -200,7 +201,7 @@ void TForm1::BuildControls() {
     MmoHonbun->setReadOnly(true);
     MmoHonbun->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     MmoHonbun->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    MmoHonbun->setFocusPolicy(Qt::ClickFocus);
+    MmoHonbun->setFocusPolicy(Qt::StrongFocus);
     MmoHonbun->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     MmoHonbun->setStatusTip(Text("メールの本文を表示します＃ダブルクリックで最大幅で表示します"));
     SetBackground(MmoHonbun, QColor(227, 224, 185));
@@ -263,6 +264,10 @@ void TForm1::BuildControls() {
     BitBtn1->setGeometry(7, 4, 100, 30);
     BitBtn1->setStatusTip(Text("メールビューワーを終了します。"));
     connect(BitBtn1, &QPushButton::clicked, this, &QWidget::close);
+
+    // Keyboard users reach the list and the body first, then the buttons.
+    QWidget* const order[] = {LBoxHedder->view(), MmoHonbun, Btn1, Btn2, Btn3, BitBtn2, BitBtn1};
+    for (std::size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
 
     TimReadme = new QTimer(this);
     TimReadme->setObjectName(QStringLiteral("TimReadme"));

@@ -406,9 +406,27 @@ void TFormStrPreview::resizeEvent(QResizeEvent* event) {
 }
 
 void TFormStrPreview::keyPressEvent(QKeyEvent* event) {
-    // Escape does not close this window; only "Close" and the close box do.
-    if (event->key() == Qt::Key_Escape) return;
-    QDialog::keyPressEvent(event);
+    // The paging and zoom buttons take no focus: the window pages and scrolls by the keys.
+    const auto scroll = [this](QScrollBar* bar, QAbstractSlider::SliderAction step) {
+        return [bar, step] { bar->triggerAction(step); };
+    };
+    QScrollBar* vertical = ScrollBox1->verticalScrollBar();
+    QScrollBar* horizontal = ScrollBox1->horizontalScrollBar();
+    std::function<void()> handler;
+    switch (event->key()) {
+        case Qt::Key_PageDown: handler = [this] { SpeedButton3Click(); }; break;
+        case Qt::Key_PageUp: handler = [this] { SpeedButton2Click(); }; break;
+        case Qt::Key_Home: handler = [this] { SpeedButton1Click(); }; break;
+        case Qt::Key_End: handler = [this] { SpeedButton4Click(); }; break;
+        case Qt::Key_Down: handler = scroll(vertical, QAbstractSlider::SliderSingleStepAdd); break;
+        case Qt::Key_Up: handler = scroll(vertical, QAbstractSlider::SliderSingleStepSub); break;
+        case Qt::Key_Right: handler = scroll(horizontal, QAbstractSlider::SliderSingleStepAdd); break;
+        case Qt::Key_Left: handler = scroll(horizontal, QAbstractSlider::SliderSingleStepSub); break;
+        case Qt::Key_Escape: handler = [this] { SpeedButton8Click(); }; break;
+        default: QDialog::keyPressEvent(event); return;
+    }
+    event->accept();
+    Guarded(handler);
 }
 
 void TFormStrPreview::wheelEvent(QWheelEvent* event) {

@@ -44,6 +44,16 @@ void SetLabelText(QLabel* label, const std::string& sjis) {
     label->adjustSize();
 }
 
+// Narrows the label's font, in steps, until its caption fits the width.
+void FitCaption(QLabel* label, int width) {
+    QFont font = label->font();
+    for (int stretch = 100; label->sizeHint().width() > width && stretch > 50; stretch -= 5) {
+        font.setStretch(stretch - 5);
+        label->setFont(font);
+    }
+    label->adjustSize();
+}
+
 // Runs an event handler; an error it raises is shown and the dialog goes on.
 template <class Handler>
 void Guarded(QWidget* dialog, Handler&& handler) {
@@ -66,6 +76,9 @@ TFormStringsPrint::TFormStringsPrint() : StringsPrinter1(std::make_unique<TStrin
     // Free room to the right: the whole caption shows.
     for (QCheckBox* box : {CheckBox1, CheckBox2})
         box->resize(std::max(box->width(), box->sizeHint().width()), box->height());
+    // The edits leave their captions less room than the font needs.
+    FitCaption(Label8, Edit1->x() - Label8->x());
+    FitCaption(Label9, Edit2->x() - Label9->x());
     SetTabOrder();
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->availableGeometry();

@@ -9,6 +9,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStatusBar>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 #include <QWheelEvent>
@@ -275,6 +276,51 @@ TEST_F(PreviewWindow, TheWheelScrollsVerticallyOnly) {
     Wheel(view, QPoint(-120, 0));
     EXPECT_EQ(HBar(*form).value(), 0);
     EXPECT_EQ(VBar(*form).value(), 0);
+}
+
+TEST_F(PreviewWindow, KeysPageScrollAndClose) {
+    AddPages(3);
+    auto form = Open();
+    form->SpeedButton6->click();  // paging keeps the zoom
+    struct Step {
+        Qt::Key key;
+        int page;
+    };
+    const Step steps[] = {{Qt::Key_PageDown, 1}, {Qt::Key_PageDown, 2}, {Qt::Key_PageDown, 2}, {Qt::Key_PageUp, 1},
+                          {Qt::Key_Home, 0},     {Qt::Key_PageUp, 0},   {Qt::Key_End, 2}};
+    for (const Step& step : steps) {
+        QTest::keyClick(form.get(), step.key);
+        EXPECT_EQ(form->PageIndex, step.page) << step.key;
+        EXPECT_EQ(form->ZoomMode, 1);
+    }
+
+    form->SpeedButton7->click();
+    form->resize(400, form->height());
+    QApplication::processEvents();
+    ASSERT_GT(HBar(*form).maximum(), 0);
+    ASSERT_GT(VBar(*form).maximum(), 0);
+    QTest::keyClick(form.get(), Qt::Key_Down);
+    QTest::keyClick(form.get(), Qt::Key_Down);
+    EXPECT_EQ(VBar(*form).value(), 2 * VBar(*form).singleStep());
+    QTest::keyClick(form.get(), Qt::Key_Up);
+    EXPECT_EQ(VBar(*form).value(), VBar(*form).singleStep());
+    QTest::keyClick(form.get(), Qt::Key_Right);
+    EXPECT_EQ(HBar(*form).value(), HBar(*form).singleStep());
+    QTest::keyClick(form.get(), Qt::Key_Left);
+    EXPECT_EQ(HBar(*form).value(), 0);
+    EXPECT_EQ(form->PageIndex, 2);
+
+    // Escape closes the modal window as "Close" does.
+    bool closed = false;
+    QTimer::singleShot(0, [&] {
+        auto* modal = dynamic_cast<TFormStrPreview*>(QApplication::activeModalWidget());
+        ASSERT_NE(modal, nullptr);
+        QTest::keyClick(modal, Qt::Key_Escape);
+        closed = !modal->isVisible();
+        if (!closed) modal->close();
+    });
+    TFormStrPreview::ShowStringsPreview(printer, pages);
+    EXPECT_TRUE(closed);
 }
 
 TEST_F(PreviewWindow, FirstShowSizesTheWindow) {

@@ -1,6 +1,7 @@
 // Control metrics of the design's toolkit on top of the application's style:
 // narrow check and radio indicators and spin buttons, so that controls placed
-// at the design's sizes still show their whole text.
+// at the design's sizes still show their whole text; spin boxes framed whole,
+// their arrow column as tall as the field.
 #pragma once
 
 class QWidget;

@@ -1,5 +1,6 @@
 // The font names a print can choose from: the selected printer's and the
-// screen's. Names are Shift_JIS.
+// screen's, each family once, under its Japanese name where it has one.
+// Names are Shift_JIS.
 #pragma once
 
 #include <functional>

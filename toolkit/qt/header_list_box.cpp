@@ -3,6 +3,7 @@
 #include <QHeaderView>
 #include <QStyledItemDelegate>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QTreeView>
 #include <QVBoxLayout>
 
@@ -101,6 +102,28 @@ protected:
         const bool hadCurrent = currentIndex().isValid();
         QTreeView::focusInEvent(event);
         if (!hadCurrent && currentIndex().isValid()) selectionModel()->clearCurrentIndex();
+        viewport()->update();
+    }
+    void focusOutEvent(QFocusEvent* event) override {
+        QTreeView::focusOutEvent(event);
+        viewport()->update();
+    }
+    // The style marks the focus only on the current row, in the colour of the
+    // selection it lies on; a frame in that colour shows the list has the keys,
+    // with or without a current row.
+    void paintEvent(QPaintEvent* event) override {
+        QTreeView::paintEvent(event);
+        if (!hasFocus()) return;
+        QPainter painter(viewport());
+        QPen pen(palette().color(QPalette::Highlight), 2);
+        pen.setJoinStyle(Qt::MiterJoin);
+        painter.setPen(pen);
+        painter.drawRect(QRectF(viewport()->rect()).adjusted(1, 1, -1, -1));
+    }
+    // Scrolling moves the pixels, frame included: the frame is drawn anew.
+    void scrollContentsBy(int dx, int dy) override {
+        QTreeView::scrollContentsBy(dx, dy);
+        if (hasFocus()) viewport()->update();
     }
     void mouseDoubleClickEvent(QMouseEvent* event) override {
         QTreeView::mouseDoubleClickEvent(event);
@@ -117,6 +140,12 @@ protected:
     }
     void keyPressEvent(QKeyEvent* event) override {
         Watch([&] { QTreeView::keyPressEvent(event); });
+    }
+    // Without a current row every key starts at the first row; End goes to the last.
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override {
+        const int rows = model()->rowCount(rootIndex());
+        if (action == MoveEnd && !currentIndex().isValid() && rows > 0) return model()->index(rows - 1, 0, rootIndex());
+        return QTreeView::moveCursor(action, modifiers);
     }
 
 private:

@@ -1,0 +1,141 @@
+// The window by keyboard alone: Tab reaches the list and the body, keys move
+// the current row and the body follows, the body scrolls by keys.
+#include <gtest/gtest.h>
+
+#include <QPushButton>
+#include <QScrollBar>
+
+#include "window_test_support.h"
+
+using namespace window_test;
+
+namespace {
+
+// The window shown and active, so that keys and focus behave as for a user.
+void ShowActive(TForm1& form) {
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+}
+
+QString Name(const QWidget* w) { return w ? w->objectName() : QStringLiteral("(none)"); }
+
+}  // namespace
+
+TEST(Keyboard, TabAndShiftTabVisitTheListTheBodyAndTheButtons) {
+    TempFolder folder("keys_tab");
+    WriteFolder(folder);
+    MessageLog log;
+    TForm1 form(folder.dir());
+    form.LBoxHedder->view()->setObjectName(QStringLiteral("LBoxHedderView"));
+    ShowActive(form);
+    const QStringList cycle = {"LBoxHedderView", "MmoHonbun", "Btn1", "Btn2", "Btn3", "BitBtn2", "BitBtn1"};
+
+    form.BitBtn1->setFocus(Qt::OtherFocusReason);
+    QStringList forward;
+    for (int i = 0; i < cycle.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        forward << Name(QApplication::focusWidget());
+    }
+    EXPECT_EQ(forward, cycle);
+
+    QStringList backward;
+    for (int i = 0; i < cycle.size(); ++i) {
+        backward.prepend(Name(QApplication::focusWidget()));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+    }
+    EXPECT_EQ(backward, cycle);
+}
+
+TEST(Keyboard, TheListGainsFocusWithoutACurrentRowAndKeysMoveIt) {
+    TempFolder folder("keys_rows");
+    WriteFolder(folder);
+    MessageLog log;
+    TForm1 form(folder.dir());
+    ShowActive(form);
+    form.A_SortDay->trigger();  // rows First..Fifth; no current row, an empty body
+    ASSERT_EQ(Memo(form), "");
+    QTreeView* list = form.LBoxHedder->view();
+
+    form.BitBtn1->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(form.BitBtn1, Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), list);
+    EXPECT_EQ(form.LBoxHedder->ItemIndex(), -1);
+    EXPECT_EQ(Memo(form), "");
+    // The list shows it has the keys, current row or none.
+    const auto framed = [list] {
+        const QImage rows = list->viewport()->grab().toImage();
+        return rows.pixel(0, rows.height() / 2) == list->palette().color(QPalette::Highlight).rgb();
+    };
+    EXPECT_TRUE(framed());
+
+    struct Step {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int current;
+        const char* body;
+        std::vector<int> selected;
+    };
+    const Step steps[] = {
+        {Qt::Key_Down, {}, 0, "body one", {0}},
+        {Qt::Key_Down, {}, 1, "body two", {1}},
+        {Qt::Key_End, {}, 4, "body five", {4}},
+        {Qt::Key_Home, {}, 0, "body one", {0}},
+        {Qt::Key_PageDown, {}, 4, "body five", {4}},
+        {Qt::Key_Up, Qt::ShiftModifier, 3, "body four", {3, 4}},
+        {Qt::Key_PageUp, {}, 0, "body one", {0}},
+    };
+    for (const Step& step : steps) {
+        QTest::keyClick(list, step.key, step.modifiers);
+        EXPECT_EQ(form.LBoxHedder->ItemIndex(), step.current) << step.body;
+        EXPECT_EQ(Memo(form).toStdString(), step.body);
+        std::vector<int> selected;
+        for (int r = 0; r < form.LBoxHedder->Count(); ++r)
+            if (form.LBoxHedder->Selected(r)) selected.push_back(r);
+        EXPECT_EQ(selected, step.selected) << step.body;
+    }
+
+    QTest::keyClick(list, Qt::Key_Tab);
+    EXPECT_FALSE(framed());
+    list->setFocus(Qt::OtherFocusReason);
+
+    // Without a current row, End goes to the last row rather than the first.
+    form.LBoxHedder->SetItemIndex(-1);
+    QTest::keyClick(list, Qt::Key_End);
+    EXPECT_EQ(form.LBoxHedder->ItemIndex(), 4);
+    EXPECT_EQ(Memo(form), "body five");
+}
+
+TEST(Keyboard, TheBodyScrollsByKeysWithAVisibleCaret) {
+    TempFolder folder("keys_body");
+    std::string body;
+    for (int i = 1; i <= 300; ++i) body += "line " + std::to_string(i) + "\r\n";
+    folder.Write("long.qib", Mail("Long", "alice", "1 Jan 2003 00:00:00 +0900", body));
+    MessageLog log;
+    TForm1 form(folder.dir());
+    ShowActive(form);
+    QPlainTextEdit* memo = form.MmoHonbun;
+    QScrollBar* bar = memo->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+
+    form.LBoxHedder->view()->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(form.LBoxHedder->view(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), memo);
+    EXPECT_EQ(bar->value(), 0);
+
+    const auto caretShown = [memo] { return memo->viewport()->rect().contains(memo->cursorRect()); };
+    QTest::keyClick(memo, Qt::Key_PageDown);
+    EXPECT_GT(bar->value(), 0);
+    EXPECT_TRUE(caretShown());
+    QTest::keyClick(memo, Qt::Key_End, Qt::ControlModifier);
+    EXPECT_GE(bar->value(), bar->maximum() - 1);  // the last line shown whole at the bottom
+    EXPECT_TRUE(caretShown());
+    const int bottom = bar->value();
+    for (int i = 0; i < 80; ++i) QTest::keyClick(memo, Qt::Key_Up);
+    EXPECT_LT(bar->value(), bottom);
+    EXPECT_TRUE(caretShown());
+    QTest::keyClick(memo, Qt::Key_Home, Qt::ControlModifier);
+    EXPECT_EQ(bar->value(), 0);
+    EXPECT_GT(memo->cursorWidth(), 0);
+    EXPECT_TRUE(memo->isReadOnly());
+}
