@@ -483,7 +483,7 @@ bool TForm1::OpenMailFolder(const std::string& folder) {
         toolkit::ShowMessageBox(this, problem.caption, problem.text);
         return false;
     }
-    // The read-me shown meanwhile would otherwise give way to a row of the new list.
+    // The read-me's timer belongs to the list being replaced.
     TimReadme->stop();
     ProgramDir = dir;
     NamePrintedFolder();
