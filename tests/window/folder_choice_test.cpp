@@ -251,6 +251,33 @@ TEST(OpenFolderCommand, ASettingsFileThatCannotBeWrittenCostsNothing) {
     EXPECT_TRUE(log.messages.empty());
 }
 
+TEST(OpenFolderCommand, WaitsForAFindThatReadsTheBodies) {
+    TempFolder first("cmd_find_first");
+    TempFolder second("cmd_find_second");
+    WriteFolder(first);
+    second.Write("x.qib", Mail("Other", "o", "1 Jan 2003 00:00:00 +0900", "other"));
+    MessageLog log;
+    TForm1 form(first.dir());
+    int asked = 0;
+    form.ChooseFolder = [&](QWidget*, const std::string&) {
+        ++asked;
+        return second.path().string();
+    };
+    // The key pressed while the bodies are read: the search lets it through.
+    QTimer::singleShot(0, form.A_OpenFolder, &QAction::trigger);
+    FindRequest request;
+    request.query.text = "four";
+    request.query.body = true;
+    form.FindAndSelect(request);
+    EXPECT_EQ(asked, 0);
+    EXPECT_EQ(form.ProgramDir, first.dir());
+    EXPECT_EQ(Memo(form), "body four");
+
+    form.A_OpenFolder->trigger();  // once the find has ended
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(form.ProgramDir, second.dir());
+}
+
 TEST(CommandLine, HelpAndVersionGoToStandardOutput) {
     for (const std::vector<std::string>& args : {std::vector<std::string>{"--help"}, {"-h"}, {"/mails", "--help"}}) {
         std::ostringstream out;
