@@ -1,11 +1,15 @@
 // QIBV: the program entry. Without an argument it shows the mails that lie
-// beside the program itself; with one, that folder's or that mail's.
+// beside the program itself, or for an installed program those of a folder
+// the user chooses; with one, that folder's or that mail's.
 #include <QApplication>
+#include <clocale>
+#include <iostream>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "application.h"
+#include "desktop_identity.h"
 #include "messages.h"
 #include "qibvp.h"
 #include "qt_text.h"
@@ -14,12 +18,18 @@
 #include "viewer_start.h"
 
 int main(int argc, char** argv) {
+    // Reasons of system errors (strerror) in the user's language.
+    std::setlocale(LC_ALL, "");
+    // Answered before the window system is needed.
+    if (const auto status = RunInformationOption({argv + 1, argv + argc}, QIB_VERSION, std::cout)) return *status;
+
     toolkit::Application app(argc, argv);
     toolkit::InstallJapaneseTranslations(app);
     // Before the application's name is set: the user's settings folder is named after the program file.
     const AppFiles files = LocateRunningAppFiles(QIB_DOCDIR_FROM_BIN);
     // Only the name: a display name would be appended to every window caption.
     QApplication::setApplicationName(toolkit::SjisToQString(messages::AppTitle()));
+    SetDesktopIdentity();
 
     // Qt has taken its own options out of argv; the rest are the system's paths.
     const std::vector<std::string> args(argv + 1, argv + argc);

@@ -8,6 +8,9 @@ namespace messages {
 std::string NoBody();          // body view when a mail has no body line
 std::string NoMailText();      // no *.qib file in the folder
 std::string NoMailCaption();
+std::string NoMailHereText();  // the same, when the program goes on
+// The folder chooser and the command that opens another folder.
+std::string ChooseFolderCaption();
 std::string NoMemoryText();    // the mail table cannot be made
 std::string NoMemoryCaption();
 std::string AppTitle();

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "ascii_case.h"
+#include "errors.h"
 #include "messages.h"
 #include "text_file.h"
 #include "uni2sj.h"
@@ -62,4 +63,23 @@ OpenTarget ResolveOpenTarget(const std::string& programDir, const std::vector<st
     if (!CanReadFile(file.string())) return Failure(messages::MailUnreadableText(), argument);
     if (!CanListFolder(folder)) return Failure(messages::FolderUnreadableText(), folder);
     return {folder, folder + file.filename().string(), {}};
+}
+
+FolderProblem NoMailFolderProblem(const std::string& folder) {
+    return {messages::NoMailCaption(), messages::NoMailHereText() + "\n\r" + uni2sj::Utf8ToSjis(folder), false};
+}
+
+FolderProblem UnreadableFolderProblem(const std::string& folder) {
+    return {messages::OpenFailedCaption(), messages::FolderUnreadableText() + "\n\r" + uni2sj::Utf8ToSjis(folder),
+            true};
+}
+
+FolderProblem CheckMailFolder(const std::string& folder) {
+    try {
+        if (toolkit::ListFolderPacked(toolkit::WithTrailingSeparator(folder), ".qib").entries.empty())
+            return NoMailFolderProblem(folder);
+    } catch (const toolkit::Error&) {
+        return UnreadableFolderProblem(folder);
+    }
+    return {};
 }

@@ -14,3 +14,15 @@ struct OpenTarget {
 // No argument: programDir. One argument: that folder, or the folder of that
 // mail file (*.qib). The folder must be listable and the mail file readable.
 OpenTarget ResolveOpenTarget(const std::string& programDir, const std::vector<std::string>& args);
+
+// A folder the window cannot show, for a box that names it; the program goes
+// on. Shift_JIS texts; an empty caption: no problem.
+struct FolderProblem {
+    std::string caption;
+    std::string text;
+    bool error = false;  // shown as an error rather than a notice
+};
+FolderProblem NoMailFolderProblem(const std::string& folder);
+FolderProblem UnreadableFolderProblem(const std::string& folder);
+// Whether folder can be listed and holds a *.qib entry (read or not).
+FolderProblem CheckMailFolder(const std::string& folder);

@@ -31,10 +31,12 @@
 #include "header_list_box.h"
 #include "hint_text.h"
 #include "hint_tracker.h"
+#include "ini_file.h"
 #include "mail_body.h"
 #include "main_print_job.h"
 #include "message_box.h"
 #include "messages.h"
+#include "open_target.h"
 #include "qt_text.h"
 #include "sjis_unicode.h"
 #include "print_settings_dialog.h"
@@ -45,6 +47,7 @@
 #include "strings_printer.h"
 #include "text_file.h"
 #include "uni2sj.h"
+#include "viewer_settings.h"
 
 using toolkit::DesignFont;
 
@@ -115,6 +118,14 @@ QString MemoText(std::string joined) {
 }
 
 const QColor kButtonFace = QColor(240, 240, 240);
+
+// The busy cursor while a folder is read.
+struct WaitCursor {
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+};
 
 // The memo costs some 400 bytes a line and 4 a character on top of the
 // text; past these a body would take gigabytes, so it is not shown.
@@ -318,6 +329,9 @@ void TForm1::BuildActions() {
     A_Find = MakeAction("A_Find", "Hedder", "検索...",
                         "題目・送者・番地・本文からメールを探して選択します。＃選択したメールはそのまま印刷できます",
                         "Ctrl+Shift+F");
+    A_OpenFolder = MakeAction("A_OpenFolder", "Hedder", "フォルダを開く...",
+                              "別のフォルダを選んで、そのメールを一覧に表示します。＃このウィンドウのまま切り替わります",
+                              "Ctrl+O");
 
     const auto bind = [this](QAction* action, void (TForm1::*handler)()) {
         connect(action, &QAction::triggered, this, [this, handler] { Guarded([this, handler] { (this->*handler)(); }); });
@@ -337,6 +351,7 @@ void TForm1::BuildActions() {
     bind(A_PrnOut, &TForm1::A_PrnOutExecute);
     bind(A_ReadmePrn, &TForm1::A_ReadmePrnExecute);
     bind(A_Find, &TForm1::A_FindExecute);
+    bind(A_OpenFolder, &TForm1::A_OpenFolderExecute);
 
     // Buttons bound to commands take their caption and hint.
     for (auto [button, action] : {std::pair{Btn1, A_Header}, {Btn2, A_Mid}, {Btn3, A_Honbun}, {BitBtn2, A_PrnOut}}) {
@@ -350,7 +365,7 @@ void TForm1::BuildMenus() {
     hints_ = new toolkit::HintTracker(this);
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    PopupMenu1->addActions({A_SelHedAll, A_HedCopy, A_Find});
+    PopupMenu1->addActions({A_SelHedAll, A_HedCopy, A_Find, A_OpenFolder});
     PopupMenu1->addSeparator();
     PopupMenu1->addActions({A_SortDay, A_SortName, A_SortDaimoku, A_SortAddress, A_PrnOut});
 
@@ -395,8 +410,7 @@ void TForm1::Guarded(F&& command) {
 
 void TForm1::FormCreate() {
     ReadmeExists = toolkit::FileExists(ReadmePath);
-    // Printouts show the folder in Shift_JIS; paths here are the system's UTF-8.
-    StringsPrinter1->SetFileName(uni2sj::Utf8ToSjis(ProgramDir.substr(0, ProgramDir.size() - 1)));
+    NamePrintedFolder();
 
     connect(hints_, &toolkit::HintTracker::hintChanged, this, [this] { ShowHelpHint(); });
 
@@ -417,6 +431,16 @@ void TForm1::FormCreate() {
         return;
     }
     CloseOnShow = false;
+    ShowFolderScan(std::move(scan));
+}
+
+void TForm1::NamePrintedFolder() {
+    // Printouts show the folder in Shift_JIS; paths here are the system's UTF-8.
+    StringsPrinter1->SetFileName(uni2sj::Utf8ToSjis(ProgramDir.substr(0, ProgramDir.size() - 1)));
+}
+
+void TForm1::ShowFolderScan(MailScan scan) {
+    ColumnWidths = scan.columnWidths;
     MailTable = std::move(scan.table);
     FileCount = static_cast<int32_t>(MailTable.size());
     UnreadableEntries = std::move(scan.failedEntries);
@@ -439,6 +463,46 @@ void TForm1::FormCreate() {
     const bool firstUnreadable = !MailTable.empty() && std::any_of(UnreadableEntries.begin(), UnreadableEntries.end(),
         [this](const std::string& name) { return MailTable[0].FilePath == ProgramDir + name; });
     if (!firstUnreadable) Guarded([this] { ShowMailBody(0); });
+}
+
+void TForm1::A_OpenFolderExecute() {
+    // The search reads the rows of this folder; it ends first.
+    if (finding_) return;
+    const std::string chosen = ChooseFolder(this, ProgramDir);
+    if (!chosen.empty()) OpenMailFolder(chosen);
+}
+
+bool TForm1::OpenMailFolder(const std::string& folder) {
+    const std::string dir = toolkit::WithTrailingSeparator(folder);
+    MailScan scan;
+    try {
+        const WaitCursor wait;
+        scan = ScanMailFolder(dir, LBoxHedder->ItemFontHeight());
+    } catch (const toolkit::Error&) {
+        const FolderProblem problem = UnreadableFolderProblem(folder);
+        toolkit::ShowMessageBox(this, problem.caption, problem.text, toolkit::MessageKind::Error);
+        return false;
+    }
+    if (scan.noMailFiles) {
+        const FolderProblem problem = NoMailFolderProblem(folder);
+        toolkit::ShowMessageBox(this, problem.caption, problem.text);
+        return false;
+    }
+    // The read-me's timer belongs to the list being replaced.
+    TimReadme->stop();
+    ProgramDir = dir;
+    NamePrintedFolder();
+    ShowFolderScan(std::move(scan));
+    RememberFolder();
+    return true;
+}
+
+void TForm1::RememberFolder() {
+    try {
+        WriteLastFolder(IniPath, ProgramDir);
+    } catch (const std::exception&) {
+        // Only a convenience for the next start: a settings file that cannot be written costs nothing now.
+    }
 }
 
 void TForm1::FormShow() {
@@ -712,8 +776,16 @@ bool TForm1::SelectMailFile(const std::string& path) {
 }
 
 void TForm1::RunPrintDialog(const toolkit::StringList& job) {
-    if (!toolkit::FileExists(IniPath)) ApplyDefaultPageSettings(*StringsPrinter1);
+    if (!PrintSettingsStored()) ApplyDefaultPageSettings(*StringsPrinter1);
     if (ExecuteStringsPrint(StringsPrinter1.get(), &job)) SavePrintSettings();
+}
+
+// The settings file also keeps the viewer's own choices: only the printer's
+// section tells that a print was set up before.
+bool TForm1::PrintSettingsStored() const {
+    bool stored = false;
+    toolkit::IniFile(IniPath).ForEachKey("StringsPrinter1", [&stored](std::string_view, std::string_view) { stored = true; });
+    return stored;
 }
 
 void TForm1::LoadPrintSettings() {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "find_dialog.h"
+#include "folder_chooser.h"
 #include "mail_body.h"
 #include "mail_scan.h"
 #include "mail_table.h"
@@ -85,6 +86,7 @@ public:
     QAction* A_About;
     QAction* A_ReadmePrn;
     QAction* A_Find;
+    QAction* A_OpenFolder;
     QMenu* PopupMenu1;
     QMenu* PopupMenu2;
     QTimer* TimReadme;
@@ -95,6 +97,8 @@ public:
     std::function<std::string(const std::string& path)> LoadMailBody = MailBodyText;
     // The find dialog; tests put their own in its place.
     std::function<bool(QWidget* parent, FindRequest& request)> ExecuteFindDialog = &TFindDialog::Execute;
+    // The folder chooser of A_OpenFolder; tests answer it themselves.
+    FolderChooser ChooseFolder = ChooseMailFolder;
     // The last find, offered again by the dialog.
     FindRequest LastFind;
     // A body search shows its progress once it has taken this long.
@@ -113,6 +117,12 @@ public:
     void A_PrnOutExecute();
     void A_ReadmePrnExecute();
     void A_FindExecute();
+    void A_OpenFolderExecute();
+    // Shows the mails of folder in this window. A folder that cannot be read
+    // or holds no mail gets its message box and the window keeps its own.
+    bool OpenMailFolder(const std::string& folder);
+    // Keeps the folder shown for the next start's folder chooser.
+    void RememberFolder();
     // Selects the matches of request (all, or the first only), makes the
     // first current and shows its body. No match: a message box.
     void FindAndSelect(const FindRequest& request);
@@ -143,6 +153,10 @@ private:
     void SetMemoText(std::string joined);
     void LayoutPanes();
     void SetSectionsToEstimates();
+    void NamePrintedFolder();
+    // The scan's rows in the list, with the widths of the start and the first body.
+    void ShowFolderScan(MailScan scan);
+    bool PrintSettingsStored() const;
     // Runs a command; an error is shown in the standard error box and the program goes on.
     template <typename F>
     void Guarded(F&& command);

@@ -19,12 +19,15 @@ AppFiles PortableAppFiles(const std::string& programDir) {
 AppFiles LocateAppFiles(const std::string& programDir, const std::string& configDir,
                         const std::string& installedDocDir, const FolderWritable& writable) {
     AppFiles files = PortableAppFiles(programDir);
-    if (!configDir.empty() && !writable(toolkit::WithTrailingSeparator(programDir)))
-        files.iniPath = toolkit::WithTrailingSeparator(configDir) + "print.ini";
+    // The one place that tells an installed program from a portable one.
     if (!toolkit::FileExists(files.readmePath) && !installedDocDir.empty()) {
-        const std::string installed = toolkit::WithTrailingSeparator(installedDocDir) + "qibv.txt";
-        if (toolkit::FileExists(installed)) files.readmePath = installed;
+        const std::string installedReadme = toolkit::WithTrailingSeparator(installedDocDir) + "qibv.txt";
+        files.installed = toolkit::FileExists(installedReadme);
+        if (files.installed) files.readmePath = installedReadme;
     }
+    // An installed program's folder belongs to the package, even when root may write there.
+    if (!configDir.empty() && (files.installed || !writable(toolkit::WithTrailingSeparator(programDir))))
+        files.iniPath = toolkit::WithTrailingSeparator(configDir) + "print.ini";
     return files;
 }
 

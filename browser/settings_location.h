@@ -1,5 +1,6 @@
 // Where the viewer keeps its print settings and finds its read-me: beside the
-// program for the portable use, else the user's and the installed folders.
+// program for the portable use, the user's and the installed folders for an
+// installed program.
 #pragma once
 
 #include <functional>
@@ -8,16 +9,20 @@
 struct AppFiles {
     std::string iniPath;     // print.ini
     std::string readmePath;  // qibv.txt
+    // Installed (no read-me beside the program, the installed one there):
+    // without an argument the user chooses the folder.
+    bool installed = false;
 };
 
 // Whether files can be created in the folder.
 using FolderWritable = std::function<bool(const std::string& folder)>;
 bool IsFolderWritable(const std::string& folder);
 
-// print.ini beside the program when its folder is writable, else in
-// configDir (beside the program too when there is no configDir). qibv.txt
-// beside the program when it is there, else in installedDocDir when it is
-// there, else beside the program. Folders with or without a trailing separator.
+// Installed: print.ini in configDir (whatever the program's folder allows),
+// qibv.txt in installedDocDir. Portable: print.ini beside the program when its
+// folder is writable, else in configDir; qibv.txt beside the program. Without
+// a configDir print.ini stays beside the program. Folders with or without a
+// trailing separator.
 AppFiles LocateAppFiles(const std::string& programDir, const std::string& configDir,
                         const std::string& installedDocDir, const FolderWritable& writable = IsFolderWritable);
 

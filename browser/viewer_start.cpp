@@ -1,12 +1,57 @@
 #include "viewer_start.h"
 
+#include <algorithm>
+#include <exception>
+#include <ostream>
+
 #include "message_box.h"
 #include "messages.h"
 #include "open_target.h"
+#include "text_file.h"
+#include "viewer_settings.h"
+
+namespace {
+
+void ShowProblem(const FolderProblem& problem) {
+    toolkit::ShowMessageBox(nullptr, problem.caption, problem.text,
+                            problem.error ? toolkit::MessageKind::Error : toolkit::MessageKind::Information);
+}
+
+std::string LastFolder(const std::string& iniPath) {
+    try {
+        return ReadLastFolder(iniPath);
+    } catch (const std::exception&) {
+        return {};  // an unreadable settings file only loses the starting place
+    }
+}
+
+// Until the user picks a folder with mails; empty when the user cancels.
+std::string ChooseUntilMails(const AppFiles& files, const FolderChooser& chooseFolder) {
+    std::string start = LastFolder(files.iniPath);
+    for (;;) {
+        const std::string chosen = chooseFolder(nullptr, start);
+        if (chosen.empty()) return {};
+        const FolderProblem problem = CheckMailFolder(chosen);
+        if (problem.caption.empty()) return chosen;
+        ShowProblem(problem);
+        start = chosen;
+    }
+}
+
+}  // namespace
 
 std::optional<int> StartViewer(std::unique_ptr<TForm1>& form, const std::string& programDir,
-                               const std::vector<std::string>& args, const AppFiles& files) {
-    const OpenTarget target = ResolveOpenTarget(programDir, args);
+                               const std::vector<std::string>& args, const AppFiles& files,
+                               const FolderChooser& chooseFolder) {
+    OpenTarget target;
+    const bool chooses = args.empty() && files.installed;
+    if (chooses) {
+        const std::string chosen = ChooseUntilMails(files, chooseFolder);
+        if (chosen.empty()) return 0;
+        target.folder = toolkit::WithTrailingSeparator(chosen);
+    } else {
+        target = ResolveOpenTarget(programDir, args);
+    }
     if (!target.error.empty()) {
         toolkit::ShowMessageBox(nullptr, messages::OpenFailedCaption(), target.error, toolkit::MessageKind::Error);
         return 1;
@@ -14,8 +59,29 @@ std::optional<int> StartViewer(std::unique_ptr<TForm1>& form, const std::string&
     form = std::make_unique<TForm1>(target.folder, files);
     // A folder asked for by name that holds no mail is a failure to open it.
     if (form->CloseOnShow) return args.empty() ? 0 : 1;
+    if (chooses || !args.empty()) form->RememberFolder();
     form->show();
     // Shown first, so the list knows its height when it scrolls to the mail.
     if (!target.mailPath.empty()) form->SelectMailFile(target.mailPath);
+    return std::nullopt;
+}
+
+std::optional<int> RunInformationOption(const std::vector<std::string>& args, const std::string& version,
+                                        std::ostream& out) {
+    const auto given = [&args](const char* option) { return std::find(args.begin(), args.end(), option) != args.end(); };
+    if (given("--help") || given("-h")) {
+        out << "usage: qibv [FOLDER | FILE.qib]\n\n"
+               "Shows the saved mails (*.qib) of FOLDER, or of the folder of FILE.qib with that\n"
+               "mail current. Without an argument: the mails beside the program (the portable\n"
+               "use), or for an installed program a folder chooser.\n\n"
+               "options:\n"
+               "  -h, --help     show this help and exit\n"
+               "  --version      show the version and exit\n";
+        return 0;
+    }
+    if (given("--version")) {
+        out << "qibv " << version << '\n';
+        return 0;
+    }
     return std::nullopt;
 }

@@ -2,17 +2,27 @@
 // reason it cannot be opened and the exit status.
 #pragma once
 
+#include <iosfwd>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "folder_chooser.h"
 #include "qibvp.h"
 #include "settings_location.h"
 
-// Shows the window on programDir or on the folder or mail file of args.
-// Returns the exit status when the program ends at once (after a message
-// box): 1 for what cannot be opened or a named folder without mails, 0 for
-// its own folder without mails.
+// Shows the window on the folder or mail file of args; without one, on
+// programDir, or for an installed program on the folder the user chooses
+// (again after a folder without mails). Returns the exit status when the
+// program ends at once: 1 for what cannot be opened or a named folder without
+// mails (after a message box), 0 for its own folder without mails and for a
+// cancelled chooser.
 std::optional<int> StartViewer(std::unique_ptr<TForm1>& form, const std::string& programDir,
-                               const std::vector<std::string>& args, const AppFiles& files);
+                               const std::vector<std::string>& args, const AppFiles& files,
+                               const FolderChooser& chooseFolder = ChooseMailFolder);
+
+// --help and --version, written to out before anything else starts: the exit
+// status when one of them is among args.
+std::optional<int> RunInformationOption(const std::vector<std::string>& args, const std::string& version,
+                                        std::ostream& out);

@@ -3,7 +3,7 @@
 # usage: install-deps.sh run|test|bench|fuzz|package
 set -euo pipefail
 
-base=(cmake ninja-build g++ make pkg-config qt6-base-dev qt6-translations-l10n libgl-dev fonts-ipafont-gothic fonts-ipafont-mincho)
+base=(cmake ninja-build g++ make pkg-config qt6-base-dev qt6-translations-l10n libqt6svg6 libgl-dev fonts-ipafont-gothic fonts-ipafont-mincho)
 # What the checks of an installed tree run (tests/install).
 install_check=(desktop-file-utils libxml2-utils shared-mime-info man-db groff-base binutils)
 case "${1:-run}" in

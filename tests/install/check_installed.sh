@@ -75,6 +75,16 @@ else
   fail "a qibtool without qibtool-print: rc=$rc $(head -3 "$work/alone.log")"
 fi
 
+# qibv answers --help and --version on standard output, before it needs a display.
+if env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=none "$bindir/qibv" --help >"$work/qibv.help" 2>"$work/qibv.err" &&
+   grep -q '^usage: qibv ' "$work/qibv.help" && [ ! -s "$work/qibv.err" ] &&
+   version=$(env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=none "$bindir/qibv" --version 2>&1) &&
+   [[ $version =~ ^qibv\ [0-9]+(\.[0-9]+)*$ ]]; then
+  pass "qibv --help and --version ($version)"
+else
+  fail "qibv --help / --version: $(head -3 "$work/qibv.help" "$work/qibv.err") ${version:-}"
+fi
+
 before=$failures
 for f in "${programs[@]}"; do
   [ -f "$f" ] || continue
@@ -148,6 +158,11 @@ while read -r c usage; do
   done
 done <"$work/help.txt"
 [ "$failures" -eq "$before" ] && pass "qibtool.1 describes every command and option of qibtool --help"
+before=$failures
+for option in $(grep -oE -- '--[a-z][a-z-]*' "$work/qibv.help" | sort -u); do
+  grep -q -- "$option" "$work/qibv.txt" || fail "qibv.1 lacks '$option'"
+done
+[ "$failures" -eq "$before" ] && pass "qibv.1 describes every option of qibv --help"
 
 if [ "$failures" -ne 0 ]; then
   echo "$failures check(s) failed on $root"

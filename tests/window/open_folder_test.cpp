@@ -3,6 +3,7 @@
 
 #include <QAction>
 #include <QScrollBar>
+#include <QStandardPaths>
 #include <filesystem>
 
 #include "messages.h"
@@ -191,8 +192,12 @@ TEST(SettingsLocation, TheInstalledReadmeIsFoundFromTheRunningProgramsFolder) {
     doc.Write("qibv.txt", "installed");
     const std::string bin = toolkit::NativePath(QCoreApplication::applicationDirPath());
     const AppFiles files = LocateRunningAppFiles(std::filesystem::relative(doc.path(), bin).string());
-    EXPECT_EQ(files.iniPath, bin + "/print.ini");  // the test program's folder is writable
     if (!std::filesystem::exists(bin + "/qibv.txt")) {
+        EXPECT_TRUE(files.installed);
         EXPECT_EQ(files.readmePath, doc.dir() + "qibv.txt");
+        // Installed: the user's folder, though the test program's folder is writable.
+        EXPECT_EQ(files.iniPath,
+                  toolkit::NativePath(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation)) +
+                      "/print.ini");
     }
 }

@@ -94,10 +94,16 @@ TEST(PrintCommands, DefaultPageSettingsOnlyWhileNoSettingsFileExists) {
     EXPECT_EQ(dialog.calls[0].header, "%f    %y/%m/%d");
     EXPECT_EQ(dialog.calls[0].marginLeft, 20);
 
-    folder.Write("print.ini", "");
+    // The viewer's own choices are no print settings: the defaults still apply.
+    folder.Write("print.ini", "[Viewer]\r\nLastFolder=/mails/\r\n");
     form.StringsPrinter1->SetHeaderAlign(haLeft);
     form.A_PrnOut->trigger();
-    EXPECT_EQ(dialog.calls[1].headerAlign, haLeft);  // a settings file exists: untouched
+    EXPECT_EQ(dialog.calls[1].headerAlign, haRight);
+
+    folder.Write("print.ini", "[StringsPrinter1]\r\nProperty_c=0\r\n");
+    form.StringsPrinter1->SetHeaderAlign(haLeft);
+    form.A_PrnOut->trigger();
+    EXPECT_EQ(dialog.calls[2].headerAlign, haLeft);  // print settings stored: untouched
 
     dialog.result = true;
     form.A_PrnOut->trigger();

@@ -1,0 +1,306 @@
+// An installed program without an argument lets the user choose the folder; the
+// window opens another folder without a restart; both are remembered.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QIcon>
+#include <QMenu>
+#include <QTimer>
+#include <filesystem>
+#include <sstream>
+
+#include "desktop_identity.h"
+#include "messages.h"
+#include "qt_text.h"
+#include "settings_location.h"
+#include "sjis_unicode.h"
+#include "strings_printer.h"
+#include "viewer_settings.h"
+#include "viewer_start.h"
+#include "window_test_support.h"
+
+using namespace window_test;
+
+namespace {
+
+bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+// Answers the folder chooser with the given folders in turn, then cancels;
+// records where each call started.
+struct ChooserScript {
+    explicit ChooserScript(std::vector<std::string> given = {}) : answers(std::move(given)) {}
+    std::vector<std::string> answers;
+    std::vector<std::string> starts;
+    FolderChooser Chooser() {
+        return [this](QWidget*, const std::string& start) {
+            starts.push_back(start);
+            if (starts.size() > answers.size()) return std::string();
+            return answers[starts.size() - 1];
+        };
+    }
+};
+
+// An installed program's files: the read-me in the documentation folder, the
+// settings in the user's folder.
+struct InstalledTree {
+    TempFolder root{"installed_tree"};
+    AppFiles files;
+    InstalledTree() {
+        std::filesystem::create_directories(root.path() / "bin");
+        std::filesystem::create_directories(root.path() / "doc");
+        root.Write("doc/qibv.txt", "read me\r\n");
+        files = LocateAppFiles(root.dir() + "bin", root.dir() + "config", root.dir() + "doc",
+                               [](const std::string&) { return true; });
+    }
+};
+
+}  // namespace
+
+TEST(InstalledProgram, DecidedByTheReadmeAndKeepsItsSettingsInTheUsersFolder) {
+    TempFolder tree("installed_decision");
+    const std::string program = tree.dir() + "bin/", config = tree.dir() + "config/", doc = tree.dir() + "doc/";
+    std::filesystem::create_directories(program);
+    std::filesystem::create_directories(doc);
+    const struct {
+        bool readmeBeside, readmeInstalled, writable;
+        std::string config;
+        bool installed;
+        std::string ini, readme;
+    } cases[] = {
+        // Installed: the settings never go beside the program, even where root may write.
+        {false, true, true, config, true, config + "print.ini", doc + "qibv.txt"},
+        {false, true, false, config, true, config + "print.ini", doc + "qibv.txt"},
+        {false, true, true, "", true, program + "print.ini", doc + "qibv.txt"},
+        // Portable: as ever.
+        {true, true, true, config, false, program + "print.ini", program + "qibv.txt"},
+        {true, true, false, config, false, config + "print.ini", program + "qibv.txt"},
+        {false, false, true, config, false, program + "print.ini", program + "qibv.txt"},
+        {false, false, false, config, false, config + "print.ini", program + "qibv.txt"},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove(program + "qibv.txt");
+        std::filesystem::remove(doc + "qibv.txt");
+        if (c.readmeBeside) tree.Write("bin/qibv.txt", "portable");
+        if (c.readmeInstalled) tree.Write("doc/qibv.txt", "installed");
+        const bool writable = c.writable;
+        const AppFiles files =
+            LocateAppFiles(program, c.config, doc, [writable](const std::string&) { return writable; });
+        const std::string what = std::to_string(c.readmeBeside) + std::to_string(c.readmeInstalled) +
+                                 std::to_string(c.writable) + c.config;
+        EXPECT_EQ(files.installed, c.installed) << what;
+        EXPECT_EQ(files.iniPath, c.ini) << what;
+        EXPECT_EQ(files.readmePath, c.readme) << what;
+    }
+}
+
+TEST(InstalledProgram, WithoutAnArgumentTheChooserOpensAFolderAndCancelEndsQuietly) {
+    InstalledTree installed;
+    TempFolder mails("chooser_mails");
+    TempFolder empty("chooser_empty");
+    WriteFolder(mails);
+    const std::string gone = empty.dir() + "gone";
+
+    {  // Cancel at once: status 0, no box, no window.
+        MessageLog log;
+        ChooserScript script;
+        std::unique_ptr<TForm1> window;
+        EXPECT_EQ(StartViewer(window, installed.root.dir() + "bin", {}, installed.files, script.Chooser()), 0);
+        EXPECT_EQ(script.starts.size(), 1u);
+        EXPECT_EQ(script.starts[0], "");  // nothing remembered yet: the chooser starts at home
+        EXPECT_TRUE(log.messages.empty());
+        EXPECT_FALSE(window);
+    }
+    {  // A folder without mails, one that vanished, then one with mails.
+        MessageLog log;
+        ChooserScript script({empty.path().string(), gone, mails.path().string()});
+        std::unique_ptr<TForm1> window;
+        EXPECT_EQ(StartViewer(window, installed.root.dir() + "bin", {}, installed.files, script.Chooser()),
+                  std::nullopt);
+        ASSERT_EQ(log.messages.size(), 2u);
+        EXPECT_EQ(log.messages[0].caption, messages::NoMailCaption());
+        EXPECT_TRUE(Contains(log.messages[0].text, empty.path().string()));
+        EXPECT_FALSE(Contains(log.messages[0].text, messages::WillEndText()));  // the program goes on
+        EXPECT_EQ(log.messages[1].caption, messages::OpenFailedCaption());
+        EXPECT_TRUE(Contains(log.messages[1].text, gone));
+        // Each time again from the folder chosen last.
+        EXPECT_EQ(script.starts, (std::vector<std::string>{"", empty.path().string(), gone}));
+        ASSERT_TRUE(window);
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_EQ(window->ProgramDir, mails.dir());
+        EXPECT_EQ(window->FileCount, 5);
+        EXPECT_EQ(Memo(*window), "body one");
+        EXPECT_EQ(window->StringsPrinter1->FileName(), mails.path().string());
+        EXPECT_EQ(ReadLastFolder(installed.files.iniPath), mails.dir());
+    }
+    {  // The next start offers the folder opened last.
+        MessageLog log;
+        ChooserScript script;
+        std::unique_ptr<TForm1> window;
+        EXPECT_EQ(StartViewer(window, installed.root.dir() + "bin", {}, installed.files, script.Chooser()), 0);
+        EXPECT_EQ(script.starts, (std::vector<std::string>{mails.dir()}));
+    }
+    // With an argument there is no chooser, and the folder named is remembered too.
+    {
+        MessageLog log;
+        ChooserScript script;
+        std::unique_ptr<TForm1> window;
+        EXPECT_EQ(StartViewer(window, installed.root.dir() + "bin", {mails.dir() + "c.qib"}, installed.files,
+                              script.Chooser()),
+                  std::nullopt);
+        EXPECT_TRUE(script.starts.empty());
+        EXPECT_EQ(Memo(*window), "body five");
+    }
+    // Where the chooser starts: a remembered folder that is gone gives the home folder.
+    EXPECT_EQ(ChooserStartFolder(mails.dir()), mails.dir());
+    EXPECT_EQ(ChooserStartFolder(gone), toolkit::NativePath(QDir::homePath()));
+    EXPECT_EQ(ChooserStartFolder(""), toolkit::NativePath(QDir::homePath()));
+}
+
+TEST(InstalledProgram, APortableProgramWithoutAnArgumentNeverAsks) {
+    TempFolder program("portable_noarg");
+    MessageLog log;
+    ChooserScript script({program.path().string()});
+    std::unique_ptr<TForm1> window;
+    EXPECT_EQ(StartViewer(window, program.dir(), {}, PortableAppFiles(program.dir()), script.Chooser()), 0);
+    EXPECT_TRUE(script.starts.empty());
+    ASSERT_EQ(log.messages.size(), 1u);
+    EXPECT_EQ(log.messages[0].text, messages::NoMailText());
+    EXPECT_FALSE(std::filesystem::exists(program.path() / "print.ini"));  // nothing to remember
+}
+
+TEST(OpenFolderCommand, SwitchesTheWindowToTheChosenFolderOrKeepsItsOwn) {
+    TempFolder first("cmd_first");
+    TempFolder second("cmd_second");
+    TempFolder empty("cmd_empty");
+    TempFolder config("cmd_config");
+    first.Write("a.qib", Mail("Only", "olga", "1 Jan 2003 00:00:00 +0900", "only body"));
+    first.Write("qibv.txt", "read me\r\n");
+    WriteFolder(second);
+    second.Write("zz.qib", "");  // an empty file: an empty row, listed first
+    std::filesystem::create_directory(second.path() / "folder.qib");  // cannot be read: reported once
+
+    MessageLog log;
+    TForm1 form(first.dir(), AppFiles{config.dir() + "print.ini", first.dir() + "qibv.txt"});
+    form.show();
+    ChooserScript script({"", empty.path().string(), empty.dir() + "gone", second.path().string()});
+    form.ChooseFolder = script.Chooser();
+
+    // Next to the find command in the list's menu, and on the window with its own key.
+    const QList<QAction*> menu = form.PopupMenu1->actions();
+    const auto find = std::find(menu.begin(), menu.end(), form.A_Find);
+    ASSERT_NE(find, menu.end());
+    EXPECT_EQ(*(find + 1), form.A_OpenFolder);
+    EXPECT_TRUE((*(find + 2))->isSeparator());
+    EXPECT_TRUE(form.actions().contains(form.A_OpenFolder));
+    EXPECT_EQ(form.A_OpenFolder->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_O));
+    EXPECT_EQ(form.A_OpenFolder->text(), QString::fromUtf8("フォルダを開く..."));
+
+    const auto unchanged = [&] {
+        EXPECT_EQ(form.ProgramDir, first.dir());
+        EXPECT_EQ(Subjects(form), (std::vector<std::string>{" Only"}));
+        EXPECT_EQ(form.StringsPrinter1->FileName(), first.path().string());
+    };
+    form.A_OpenFolder->trigger();  // cancelled
+    unchanged();
+    EXPECT_TRUE(log.messages.empty());
+    form.A_OpenFolder->trigger();  // no mail
+    unchanged();
+    form.A_OpenFolder->trigger();  // cannot be read
+    unchanged();
+    ASSERT_EQ(log.messages.size(), 2u);
+    EXPECT_EQ(log.messages[0].text, messages::NoMailHereText() + "\n\r" + empty.path().string());
+    EXPECT_EQ(log.messages[1].text, messages::FolderUnreadableText() + "\n\r" + empty.dir() + "gone");
+    EXPECT_EQ(script.starts[0], first.dir());  // the chooser starts at the folder shown
+    EXPECT_FALSE(std::filesystem::exists(config.path() / "print.ini"));
+
+    // The read-me shown meanwhile gives way to the new folder for good.
+    form.A_About->trigger();
+    ASSERT_TRUE(form.TimReadme->isActive());
+    form.LBoxHedder->SetSelected(0, true);
+    form.A_OpenFolder->trigger();
+    EXPECT_FALSE(form.TimReadme->isActive());
+    EXPECT_EQ(form.ProgramDir, second.dir());
+    EXPECT_EQ(form.FileCount, 7);
+    EXPECT_EQ(Subjects(form), (std::vector<std::string>{"", "", " First", " Second", " Third", " Fourth", " Fifth"}));
+    EXPECT_EQ(form.StringsPrinter1->FileName(), second.path().string());
+    EXPECT_EQ(form.ListWidth(), form.ColumnWidths[5]);
+    EXPECT_FALSE(form.LBoxHedder->Selected(0));
+    ASSERT_EQ(log.messages.size(), 3u);  // the unreadable entry, named as at start
+    EXPECT_EQ(log.messages[2].caption, messages::UnreadableCaption());
+    EXPECT_TRUE(Contains(log.messages[2].text, "folder.qib"));
+    EXPECT_EQ(ReadLastFolder(config.dir() + "print.ini"), second.dir());
+    UserSelects(form, 2);
+    EXPECT_EQ(Memo(form), "body one");
+    EXPECT_EQ(form.MailTable[2].FilePath, second.dir() + "b.qib");
+}
+
+TEST(OpenFolderCommand, ASettingsFileThatCannotBeWrittenCostsNothing) {
+    TempFolder first("cmd_ro_first");
+    TempFolder second("cmd_ro_second");
+    first.Write("a.qib", Mail("One", "o", "1 Jan 2003 00:00:00 +0900", "one"));
+    WriteFolder(second);
+    // The settings "file" is a folder: it can be neither read nor replaced.
+    std::filesystem::create_directories(first.path() / "print.ini");
+    MessageLog log;
+    TForm1 form(first.dir());
+    form.ChooseFolder = [&](QWidget*, const std::string&) { return second.path().string(); };
+    form.A_OpenFolder->trigger();
+    EXPECT_EQ(form.ProgramDir, second.dir());
+    EXPECT_TRUE(log.messages.empty());
+}
+
+TEST(OpenFolderCommand, WaitsForAFindThatReadsTheBodies) {
+    TempFolder first("cmd_find_first");
+    TempFolder second("cmd_find_second");
+    WriteFolder(first);
+    second.Write("x.qib", Mail("Other", "o", "1 Jan 2003 00:00:00 +0900", "other"));
+    MessageLog log;
+    TForm1 form(first.dir());
+    int asked = 0;
+    form.ChooseFolder = [&](QWidget*, const std::string&) {
+        ++asked;
+        return second.path().string();
+    };
+    // The key pressed while the bodies are read: the search lets it through.
+    QTimer::singleShot(0, form.A_OpenFolder, &QAction::trigger);
+    FindRequest request;
+    request.query.text = "four";
+    request.query.body = true;
+    form.FindAndSelect(request);
+    EXPECT_EQ(asked, 0);
+    EXPECT_EQ(form.ProgramDir, first.dir());
+    EXPECT_EQ(Memo(form), "body four");
+
+    form.A_OpenFolder->trigger();  // once the find has ended
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(form.ProgramDir, second.dir());
+}
+
+TEST(CommandLine, HelpAndVersionGoToStandardOutput) {
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"--help"}, {"-h"}, {"/mails", "--help"}}) {
+        std::ostringstream out;
+        EXPECT_EQ(RunInformationOption(args, "1.2", out), 0);
+        EXPECT_EQ(out.str().rfind("usage: qibv [FOLDER | FILE.qib]\n", 0), 0u) << out.str();
+        EXPECT_TRUE(Contains(out.str(), "--version"));
+    }
+    std::ostringstream out;
+    EXPECT_EQ(RunInformationOption({"--version"}, "1.2", out), 0);
+    EXPECT_EQ(out.str(), "qibv 1.2\n");
+    std::ostringstream none;
+    EXPECT_EQ(RunInformationOption({"/mails"}, "1.2", none), std::nullopt);
+    EXPECT_EQ(RunInformationOption({}, "1.2", none), std::nullopt);
+    EXPECT_TRUE(none.str().empty());
+}
+
+TEST(DesktopIdentity, TheEnvelopeIsTheWindowIconAndTheDesktopEntryIsNamed) {
+    SetDesktopIdentity();
+    const QIcon icon = QApplication::windowIcon();
+    ASSERT_FALSE(icon.isNull());
+    // The envelope's paper colour, drawn from the built-in picture.
+    const QImage image = icon.pixmap(64, 64).toImage();
+    ASSERT_FALSE(image.isNull());
+    EXPECT_EQ(image.width(), 64);
+    EXPECT_EQ(QGuiApplication::desktopFileName(), QStringLiteral("qibv"));
+}
