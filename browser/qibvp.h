@@ -14,6 +14,7 @@
 #include "mail_scan.h"
 #include "mail_table.h"
 #include "settings_location.h"
+#include "viewer_settings.h"
 
 class QAction;
 class QFrame;
@@ -157,6 +158,9 @@ private:
     void RunPrintDialog(const toolkit::StringList& job);
     void LoadPrintSettings();
     void SavePrintSettings();
+    // The printer and the PDF folder of the last run, and keeping the user's changes of them.
+    void RestorePrinterChoice();
+    void RememberPrinterChoice(const std::optional<PrinterChoice>& before, const std::string& pdfFolderBefore);
 
     QWidget* paneArea_;
     toolkit::HintTracker* hints_;

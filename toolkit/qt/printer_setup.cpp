@@ -21,6 +21,7 @@ bool PrinterSetupDialog::Execute(QWidget* parent) {
     // Only the choices a setup offers: no page range, copies or selection.
     QPrintDialog dialog(&AppQtPrinter().Printer(), parent);
     dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize);
+    dialog.setWindowTitle(QString::fromUtf8("プリンタの設定"));
     // Confirming a setup prints nothing, so its button must not say so.
     if (auto* buttons = dialog.findChild<QDialogButtonBox*>())
         if (QPushButton* ok = buttons->button(QDialogButtonBox::Ok))
