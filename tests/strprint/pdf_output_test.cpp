@@ -300,12 +300,18 @@ TEST(NoQueue, TheApplicationPrinterWritesPdfFiles) {
 
 TEST(PrinterSetup, IsTitledInJapanese) {
     QString title;
+    bool fileNameShown = true;  // each PDF print asks for its file instead
     QTimer::singleShot(0, [&] {
-        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
-            title = dialog->windowTitle();
-            dialog->reject();
-        }
+        QTimer::singleShot(0, [&] {  // once the dialog has settled
+            if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                title = dialog->windowTitle();
+                auto* fileName = dialog->findChild<QWidget*>(QStringLiteral("filename"));
+                fileNameShown = fileName && fileName->isVisible();
+                dialog->reject();
+            }
+        });
     });
     EXPECT_FALSE(toolkit::PrinterSetupDialog().Execute(nullptr));
     EXPECT_EQ(title, U("プリンタの設定"));
+    EXPECT_FALSE(fileNameShown);
 }
