@@ -273,7 +273,7 @@ TEST(PrinterMessages, AreJapanese) {
 }
 
 // Run by the next test in a process that reaches no CUPS scheduler.
-TEST(DISABLED_NoQueue, TheApplicationPrinterWritesPdfFiles) {
+TEST(DISABLED_NoQueueChild, TheApplicationPrinterWritesPdfFiles) {
     ASSERT_TRUE(QPrinterInfo::availablePrinterNames().isEmpty());
     toolkit::PrinterDevice& printer = toolkit::AppPrinter();
     EXPECT_TRUE(printer.PrintsToPdfFile());
@@ -291,7 +291,7 @@ TEST(NoQueue, TheApplicationPrinterWritesPdfFiles) {
     child.setProcessEnvironment(env);
     child.setProcessChannelMode(QProcess::MergedChannels);
     child.start(QCoreApplication::applicationFilePath(),
-                {"--gtest_also_run_disabled_tests", "--gtest_filter=DISABLED_NoQueue.*"});
+                {"--gtest_also_run_disabled_tests", "--gtest_filter=DISABLED_NoQueueChild.*"});
     ASSERT_TRUE(child.waitForFinished(60000));
     const QString output = QString::fromLocal8Bit(child.readAll());
     EXPECT_EQ(child.exitCode(), 0) << output.toStdString();

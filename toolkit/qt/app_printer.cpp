@@ -147,8 +147,6 @@ bool QtPrinterDevice::PrintsToPdfFile() const { return printer_->outputFormat() 
 
 void QtPrinterDevice::UsePdfFile() {
     printer_->setOutputFormat(QPrinter::PdfFormat);
-    printer_->setOutputFileName(QString());
-    printer_->setOutputFormat(QPrinter::PdfFormat);
     const bool letter = QLocale::system().measurementSystem() == QLocale::ImperialUSSystem;
     printer_->setPageSize(QPageSize(letter ? QPageSize::Letter : QPageSize::A4));
     printer_->setPageOrientation(QPageLayout::Portrait);
@@ -156,8 +154,8 @@ void QtPrinterDevice::UsePdfFile() {
 }
 
 void QtPrinterDevice::SetPdfFileName(const std::string& path) {
+    if (!PrintsToPdfFile()) printer_->setOutputFormat(QPrinter::PdfFormat);
     printer_->setOutputFileName(QString::fromStdString(path));
-    printer_->setOutputFormat(QPrinter::PdfFormat);
     pdfFileNamed_ = true;
 }
 
