@@ -25,13 +25,13 @@
 #include <iterator>
 #include <new>
 
+#include "app_printer.h"
 #include "design_window.h"
 #include "errors.h"
 #include "get_qib.h"
 #include "header_list_box.h"
 #include "hint_text.h"
 #include "hint_tracker.h"
-#include "ini_file.h"
 #include "mail_body.h"
 #include "main_print_job.h"
 #include "message_box.h"
@@ -40,6 +40,7 @@
 #include "qt_text.h"
 #include "sjis_unicode.h"
 #include "print_settings_dialog.h"
+#include "printer_choice.h"
 #include "screen_fit.h"
 #include "splitter_bar.h"
 #include "string_list.h"
@@ -507,6 +508,7 @@ void TForm1::RememberFolder() {
 
 void TForm1::FormShow() {
     Guarded([this] { LoadPrintSettings(); });
+    Guarded([this] { RestorePrinterChoice(); });
     if (CloseOnShow) close();
 }
 
@@ -663,12 +665,19 @@ void TForm1::A_PrnOutExecute() {
     reader.HeaderOnly = false;
     toolkit::StringList job;
     bool anySelected = false;
+    int first = -1;
     for (int r = 0; r < LBoxHedder->Count() && r < static_cast<int>(MailTable.size()); ++r) {
         if (!LBoxHedder->Selected(r)) continue;
         AddMailPrintLines(MailTable, r, reader, job);
         anySelected = true;
+        if (first < 0) first = r;
     }
-    if (!anySelected && LBoxHedder->Count() > 0 && !MailTable.empty()) AddMailPrintLines(MailTable, 0, reader, job);
+    if (!anySelected && LBoxHedder->Count() > 0 && !MailTable.empty()) {
+        AddMailPrintLines(MailTable, 0, reader, job);
+        first = 0;
+    }
+    // A PDF of the job is offered under the first mail's subject.
+    StringsPrinter1->DocumentName = first >= 0 ? std::string(MailTable[static_cast<std::size_t>(first)].Subject) : "";
     RunPrintDialog(job);
 }
 
@@ -676,6 +685,7 @@ void TForm1::A_ReadmePrnExecute() {
     if (!ReadmeExists) return;
     toolkit::StringList job;
     job.LoadFromFile(ReadmePath);
+    StringsPrinter1->DocumentName = uni2sj::Utf8ToSjis(std::filesystem::path(ReadmePath).stem().string());
     RunPrintDialog(job);
 }
 
@@ -776,16 +786,27 @@ bool TForm1::SelectMailFile(const std::string& path) {
 }
 
 void TForm1::RunPrintDialog(const toolkit::StringList& job) {
-    if (!PrintSettingsStored()) ApplyDefaultPageSettings(*StringsPrinter1);
-    if (ExecuteStringsPrint(StringsPrinter1.get(), &job)) SavePrintSettings();
+    // The viewer's own section alone holds no printer settings yet.
+    if (!toolkit::FileExists(IniPath) || HoldsOnlyViewerSettings(IniPath)) ApplyDefaultPageSettings(*StringsPrinter1);
+    const std::optional<PrinterChoice> printerBefore = CurrentPrinterChoice(toolkit::AppPrinter());
+    const std::string pdfFolderBefore = StringsPrinter1->PdfFolder;
+    const bool ok = ExecuteStringsPrint(StringsPrinter1.get(), &job);
+    // The printer setup applies whether the dialog ended with OK or not.
+    RememberPrinterChoice(printerBefore, pdfFolderBefore);
+    if (ok) SavePrintSettings();
 }
 
-// The settings file also keeps the viewer's own choices: only the printer's
-// section tells that a print was set up before.
-bool TForm1::PrintSettingsStored() const {
-    bool stored = false;
-    toolkit::IniFile(IniPath).ForEachKey("StringsPrinter1", [&stored](std::string_view, std::string_view) { stored = true; });
-    return stored;
+void TForm1::RestorePrinterChoice() {
+    StringsPrinter1->PdfFolder = ReadLastPdfFolder(IniPath);
+    if (const std::optional<PrinterChoice> choice = ReadPrinterChoice(IniPath))
+        ApplyPrinterChoice(toolkit::AppPrinter(), *choice);
+}
+
+void TForm1::RememberPrinterChoice(const std::optional<PrinterChoice>& before, const std::string& pdfFolderBefore) {
+    const std::optional<PrinterChoice> now = CurrentPrinterChoice(toolkit::AppPrinter());
+    if (now && now != before) WritePrinterChoice(IniPath, *now);
+    if (StringsPrinter1->PdfFolder != pdfFolderBefore && !StringsPrinter1->PdfFolder.empty())
+        WriteLastPdfFolder(IniPath, StringsPrinter1->PdfFolder);
 }
 
 void TForm1::LoadPrintSettings() {

@@ -15,6 +15,7 @@
 #include "mail_scan.h"
 #include "mail_table.h"
 #include "settings_location.h"
+#include "viewer_settings.h"
 
 class QAction;
 class QFrame;
@@ -156,7 +157,6 @@ private:
     void NamePrintedFolder();
     // The scan's rows in the list, with the widths of the start and the first body.
     void ShowFolderScan(MailScan scan);
-    bool PrintSettingsStored() const;
     // Runs a command; an error is shown in the standard error box and the program goes on.
     template <typename F>
     void Guarded(F&& command);
@@ -171,6 +171,9 @@ private:
     void RunPrintDialog(const toolkit::StringList& job);
     void LoadPrintSettings();
     void SavePrintSettings();
+    // The printer and the PDF folder of the last run, and keeping the user's changes of them.
+    void RestorePrinterChoice();
+    void RememberPrinterChoice(const std::optional<PrinterChoice>& before, const std::string& pdfFolderBefore);
 
     QWidget* paneArea_;
     toolkit::HintTracker* hints_;

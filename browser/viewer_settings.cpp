@@ -1,8 +1,10 @@
 #include "viewer_settings.h"
 
 #include <filesystem>
+#include <fstream>
 #include <system_error>
 
+#include "ascii_case.h"
 #include "errors.h"
 #include "ini_file.h"
 
@@ -12,6 +14,7 @@ constexpr const char* kSection = "Viewer";
 constexpr const char* kLastFolder = "LastFolder";
 constexpr const char* kPrinter = "Printer";
 constexpr const char* kPdfOutput = "PdfOutput";
+constexpr const char* kLastPdfFolder = "LastPdfFolder";
 
 // Paths and queue names are stored as the system gives them (UTF-8): Shift_JIS
 // cannot hold every name a file system or CUPS allows.
@@ -59,4 +62,27 @@ void WritePrinterChoice(const std::string& iniPath, const PrinterChoice& choice)
             ini.WriteString(kSection, kPrinter, choice.queue);
         }
     });
+}
+
+std::string ReadLastPdfFolder(const std::string& iniPath) { return Read(iniPath, kLastPdfFolder); }
+
+void WriteLastPdfFolder(const std::string& iniPath, const std::string& folder) {
+    if (ReadLastPdfFolder(iniPath) == folder) return;
+    Update(iniPath, [&](toolkit::IniFile& ini) { ini.WriteString(kSection, kLastPdfFolder, folder); });
+}
+
+bool HoldsOnlyViewerSettings(const std::string& iniPath) {
+    std::ifstream in(iniPath, std::ios::binary);
+    bool inViewer = false;
+    std::string line;
+    while (std::getline(in, line)) {
+        const std::size_t start = line.find_first_not_of(" \t\r");
+        if (start == std::string::npos) continue;
+        const std::size_t end = line.find_last_not_of(" \t\r");
+        const std::string_view text = std::string_view(line).substr(start, end - start + 1);
+        if (text.front() == '[')
+            inViewer = toolkit::EqualsIgnoringAsciiCase(text, "[Viewer]");
+        if (!inViewer) return false;
+    }
+    return inViewer;
 }

@@ -19,3 +19,11 @@ void WriteLastFolder(const std::string& iniPath, const std::string& folder);
 
 std::optional<PrinterChoice> ReadPrinterChoice(const std::string& iniPath);
 void WritePrinterChoice(const std::string& iniPath, const PrinterChoice& choice);
+
+// The folder the last PDF file went to (the system's path), empty when none.
+std::string ReadLastPdfFolder(const std::string& iniPath);
+void WriteLastPdfFolder(const std::string& iniPath, const std::string& folder);
+
+// Whether the file holds the viewer's section and nothing else: no printer
+// settings have been stored in it yet.
+bool HoldsOnlyViewerSettings(const std::string& iniPath);

@@ -154,6 +154,7 @@ void TStringsPrinterInfo::Refresh() {
 std::string TStringsPrinterInfo::GetPrinterName() {
     try {
         toolkit::PrinterDevice& printer = toolkit::AppPrinter();
+        if (printer.PrintsToPdfFile()) return toolkit::SjisFromUtf8("PDF ファイル");
         const int index = printer.PrinterIndex();
         const std::vector<std::string> names = printer.Printers();
         if (index >= 0 && index < static_cast<int>(names.size())) return names[static_cast<std::size_t>(index)];

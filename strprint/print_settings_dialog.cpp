@@ -22,6 +22,7 @@
 #include "errors.h"
 #include "font_lists.h"
 #include "message_box.h"
+#include "pdf_file_name.h"
 #include "qt_text.h"
 #include "radio_group.h"
 #include "sjis_unicode.h"
@@ -96,8 +97,12 @@ bool TFormStringsPrint::ExecuteStringsPrint(TStringsPrinter* printer, const tool
 
 bool TFormStringsPrint::Execute(TStringsPrinter& printer, const toolkit::StringList* lines) {
     StringsPrinter1->Assign(printer);
+    // Not settings: what the job is, and where PDF files went, whatever the end.
+    StringsPrinter1->DocumentName = printer.DocumentName;
+    StringsPrinter1->PdfFolder = printer.PdfFolder;
     lines_ = lines;
     const bool ok = exec() == QDialog::Accepted;
+    printer.PdfFolder = StringsPrinter1->PdfFolder;
     if (ok) printer.Assign(*StringsPrinter1);
     return ok;
 }
@@ -496,9 +501,20 @@ void TFormStringsPrint::Button5Click() {
     // creation takes it back. An error leaves it, so the settings are kept.
     bool closeWithOk = true;
     Guarded(this, [this, &closeWithOk] {
-        if (lines_ && !StringsPrinter1->Print(*lines_)) closeWithOk = false;
+        if (lines_ && !AskPdfFileIfNeeded()) closeWithOk = false;
+        else if (lines_ && !StringsPrinter1->Print(*lines_)) closeWithOk = false;
     });
     if (closeWithOk) done(QDialog::Accepted);
+}
+
+bool TFormStringsPrint::AskPdfFileIfNeeded() {
+    // A PDF goes only to a file the user named for this very print.
+    toolkit::PrinterDevice& printer = toolkit::AppPrinter();
+    if (!printer.PrintsToPdfFile()) return true;
+    const QString file = AskPdfFile(this, *StringsPrinter1);
+    if (file.isEmpty()) return false;
+    printer.SetPdfFileName(file.toStdString());
+    return true;
 }
 
 void TFormStringsPrint::Button6Click() {

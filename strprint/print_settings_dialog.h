@@ -64,6 +64,8 @@ private:
     void Button3Click();
     void Button4Click();
     void Button5Click();
+    // Asks for the PDF file when the printer writes PDF files; false when cancelled.
+    bool AskPdfFileIfNeeded();
     void Button6Click();
 
     const toolkit::StringList* lines_ = nullptr;

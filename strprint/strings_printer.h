@@ -125,6 +125,10 @@ public:
     int32_t CurrentLineNumber = 0;
     // Whether page creation shows its progress dialog (off without a display).
     bool ShowProgressDialog = true;
+    // What the job is (Shift_JIS), offered as the name of a PDF file.
+    std::string DocumentName;
+    // The folder the last PDF file went to (the system's path).
+    std::string PdfFolder;
 
     // Lays lines out into pictures appended to pages; false when cancelled.
     virtual bool CreatePages(const toolkit::StringList& lines, TMetaFileList& pages, const std::string& caption);

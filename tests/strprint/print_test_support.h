@@ -108,10 +108,22 @@ public:
     int newPages = 0;
     int ended = 0;
     TextLogDevice sheets{600, 4800, 6600};
+    // PDF files instead of the queues: the files named, one per job.
+    bool pdf = false;
+    int defaultIndex = -1;
+    std::vector<std::string> pdfFiles;
+
+    bool PrintsToPdfFile() const override { return pdf; }
+    void UsePdfFile() override { pdf = true; }
+    void SetPdfFileName(const std::string& path) override { pdfFiles.push_back(path); }
+    int DefaultPrinterIndex() const override { return defaultIndex; }
 
     std::vector<std::string> Printers() const override { return usable ? names : std::vector<std::string>{}; }
-    int PrinterIndex() const override { return usable ? index : -1; }
-    void SetPrinterIndex(int i) override { index = i; }
+    int PrinterIndex() const override { return usable && !pdf ? index : -1; }
+    void SetPrinterIndex(int i) override {
+        index = i;
+        pdf = false;
+    }
     std::vector<toolkit::DriverPaper> Papers() const override {
         Check();
         ++paperReads;

@@ -1,21 +1,42 @@
 #include "app_printer.h"
 
+#include <QFileInfo>
 #include <QGuiApplication>
+#include <QLocale>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QScreen>
+#include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
+#include <unistd.h>
 
 #include "font_substitution.h"
 #include "qt_text.h"
 
 namespace toolkit {
+namespace {
+
+// The PDF writer gives no reason: the file, or the folder it would go to, tells it.
+std::string PdfWriteProblem(const QString& path) {
+    const QFileInfo file(path);
+    if (file.isDir()) return std::strerror(EISDIR);
+    const QFileInfo folder(file.absolutePath());
+    if (!folder.exists()) return std::strerror(ENOENT);
+    if (!folder.isDir()) return std::strerror(ENOTDIR);
+    const QByteArray target = QFile::encodeName(file.exists() ? file.absoluteFilePath() : folder.absoluteFilePath());
+    return ::access(target.constData(), W_OK) == 0 ? std::string() : std::strerror(errno);
+}
+
+}  // namespace
 
 QtPrinterDevice::QtPrinterDevice() : printer_(std::make_unique<QPrinter>(QPrinter::HighResolution)) {
     InstallJapaneseFontSubstitutes();
+    if (PrinterIndex() < 0) SelectDefaultPrinter(*this);
 }
 
 QtPrinterDevice::~QtPrinterDevice() {
@@ -36,19 +57,19 @@ int QtPrinterDevice::PrinterIndex() const {
 
 void QtPrinterDevice::SetPrinterIndex(int index) {
     const QStringList names = QPrinterInfo::availablePrinterNames();
-    if (index < 0 || index >= names.size()) throw PrinterError("Printer index out of range");
+    if (index < 0 || index >= names.size()) throw PrinterError("プリンタ " + std::to_string(index) + " がありません");
     printer_->setOutputFileName(QString());
     printer_->setOutputFormat(QPrinter::NativeFormat);
     printer_->setPrinterName(names[index]);
 }
 
 bool QtPrinterDevice::Usable() const {
-    if (printer_->outputFormat() == QPrinter::PdfFormat) return !printer_->outputFileName().isEmpty();
+    if (PrintsToPdfFile()) return true;
     return printer_->isValid() && PrinterIndex() >= 0;
 }
 
 void QtPrinterDevice::CheckUsable() const {
-    if (!Usable()) throw PrinterError("No printer is installed or selected");
+    if (!Usable()) throw PrinterError("プリンタがありません");
 }
 
 std::vector<DriverPaper> QtPrinterDevice::Papers() const {
@@ -95,30 +116,74 @@ bool QtPrinterDevice::Landscape() const {
 
 QPainter& QtPrinterDevice::BeginDoc(const std::string& title) {
     CheckUsable();
+    // Only to a file whose name the user gave for this print.
+    if (PrintsToPdfFile() && !pdfFileNamed_) throw PrinterError("PDF ファイルの名前が決まっていません");
     printer_->setDocName(SjisToQString(title));
     painter_ = std::make_unique<QPainter>();
     if (!painter_->begin(printer_.get())) {
         painter_.reset();
-        throw PrinterError("The print job could not be started");
+        if (PrintsToPdfFile()) ThrowPdfWriteError();
+        throw PrinterError("印刷を開始できません");
     }
     return *painter_;
 }
 
 void QtPrinterDevice::NewPage() {
-    if (!printer_->newPage()) throw PrinterError("The printer could not start a new page");
+    if (!printer_->newPage()) throw PrinterError("次のページを印刷できません");
 }
 
 void QtPrinterDevice::EndDoc() {
     if (!painter_) return;
     const bool ok = painter_->end();
     painter_.reset();
-    if (!ok) throw PrinterError("The print job could not be finished");
+    if (PrintsToPdfFile()) {
+        FinishPdfFile(ok);
+        return;
+    }
+    if (!ok) throw PrinterError("印刷を終えられません");
+}
+
+bool QtPrinterDevice::PrintsToPdfFile() const { return printer_->outputFormat() == QPrinter::PdfFormat; }
+
+void QtPrinterDevice::UsePdfFile() {
+    printer_->setOutputFormat(QPrinter::PdfFormat);
+    const bool letter = QLocale::system().measurementSystem() == QLocale::ImperialUSSystem;
+    printer_->setPageSize(QPageSize(letter ? QPageSize::Letter : QPageSize::A4));
+    printer_->setPageOrientation(QPageLayout::Portrait);
+    pdfFileNamed_ = false;
+}
+
+void QtPrinterDevice::SetPdfFileName(const std::string& path) {
+    if (!PrintsToPdfFile()) printer_->setOutputFormat(QPrinter::PdfFormat);
+    printer_->setOutputFileName(QString::fromStdString(path));
+    pdfFileNamed_ = true;
+}
+
+int QtPrinterDevice::DefaultPrinterIndex() const {
+    const QString name = QPrinterInfo::defaultPrinterName();
+    return name.isEmpty() ? -1 : static_cast<int>(QPrinterInfo::availablePrinterNames().indexOf(name));
+}
+
+void QtPrinterDevice::FinishPdfFile(bool ended) {
+    // The next print asks for its file again.
+    pdfFileNamed_ = false;
+    // An empty file is no PDF, whatever the writer said.
+    if (!ended || QFileInfo(printer_->outputFileName()).size() <= 0) ThrowPdfWriteError();
+}
+
+void QtPrinterDevice::ThrowPdfWriteError() const {
+    const QString path = printer_->outputFileName();
+    pdfFileNamed_ = false;
+    const std::string reason = PdfWriteProblem(path);
+    throw PrinterError("PDF ファイル \"" + path.toStdString() + "\" に書き込めません" +
+                       (reason.empty() ? std::string() : " (" + reason + ")"));
 }
 
 void QtPrinterDevice::SetPdfOutput(const std::string& path) {
     printer_->setOutputFormat(QPrinter::PdfFormat);
     printer_->setOutputFileName(QString::fromLocal8Bit(path.c_str()));
     printer_->setPageSize(QPageSize(QPageSize::A4));
+    pdfFileNamed_ = true;
 }
 
 bool QtPrinterDevice::SelectPrinter(const std::string& name) {
@@ -144,6 +209,28 @@ QtPrinterDevice& AppQtPrinter() {
 }
 
 PrinterDevice& AppPrinter() { return overridePrinter ? *overridePrinter : AppQtPrinter(); }
+
+void SelectDefaultPrinter(PrinterDevice& printer) {
+    const int count = static_cast<int>(printer.Printers().size());
+    const int index = printer.DefaultPrinterIndex();
+    if (index >= 0 && index < count)
+        printer.SetPrinterIndex(index);
+    else if (count > 0)
+        printer.SetPrinterIndex(0);
+    else
+        printer.UsePdfFile();
+}
+
+bool SelectPrinterOrFallback(PrinterDevice& printer, const std::string& name) {
+    const std::vector<std::string> names = printer.Printers();
+    const auto found = std::find(names.begin(), names.end(), name);
+    if (found != names.end()) {
+        printer.SetPrinterIndex(static_cast<int>(found - names.begin()));
+        return true;
+    }
+    SelectDefaultPrinter(printer);
+    return false;
+}
 
 ScopedPrinterOverride::ScopedPrinterOverride(PrinterDevice& printer) : previous_(overridePrinter) {
     overridePrinter = &printer;

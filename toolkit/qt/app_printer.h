@@ -40,6 +40,14 @@ public:
     // Selects Printers()[index]; throws PrinterError for an index out of range.
     virtual void SetPrinterIndex(int index) = 0;
 
+    // PDF files instead of a queue (PrinterIndex is then -1). Each print asks
+    // for its file, handed over with SetPdfFileName before BeginDoc.
+    virtual bool PrintsToPdfFile() const { return false; }
+    virtual void UsePdfFile() { throw PrinterError("PDF ファイルに出力できません"); }
+    virtual void SetPdfFileName(const std::string& path) { (void)path; }
+    // The system's default queue, -1 when there is none.
+    virtual int DefaultPrinterIndex() const { return -1; }
+
     // Queries of the selected printer and its current settings. Each throws
     // PrinterError when there is no printer to ask.
     virtual std::vector<DriverPaper> Papers() const = 0;
@@ -56,8 +64,8 @@ public:
     virtual void EndDoc() = 0;
 };
 
-// A QPrinter at high resolution. Without a queue (no CUPS printer) and without
-// an output file there is no printer: the queries throw and BeginDoc fails.
+// A QPrinter at high resolution. Without a queue (no CUPS printer) it prints
+// to PDF files.
 class QtPrinterDevice : public PrinterDevice {
 public:
     QtPrinterDevice();
@@ -75,6 +83,10 @@ public:
     QPainter& BeginDoc(const std::string& title) override;
     void NewPage() override;
     void EndDoc() override;
+    bool PrintsToPdfFile() const override;
+    void UsePdfFile() override;
+    void SetPdfFileName(const std::string& path) override;
+    int DefaultPrinterIndex() const override;
 
     // Prints into a PDF file instead of a queue (A4 unless changed).
     void SetPdfOutput(const std::string& path);
@@ -85,9 +97,13 @@ public:
 private:
     void CheckUsable() const;
     bool Usable() const;
+    void FinishPdfFile(bool ended);
+    [[noreturn]] void ThrowPdfWriteError() const;
 
     std::unique_ptr<QPrinter> printer_;
     std::unique_ptr<QPainter> painter_;
+    // A PDF file's name was handed over for the next job.
+    mutable bool pdfFileNamed_ = false;
 };
 
 // The application-wide printer: the override while one lives, else a
@@ -95,6 +111,12 @@ private:
 PrinterDevice& AppPrinter();
 // The QPrinter-backed application printer, whatever override is in place.
 QtPrinterDevice& AppQtPrinter();
+
+// Selects the default queue, else the first one, else PDF files.
+void SelectDefaultPrinter(PrinterDevice& printer);
+// Selects the queue named name (Shift_JIS); without one of that name, as
+// SelectDefaultPrinter. False when it fell back.
+bool SelectPrinterOrFallback(PrinterDevice& printer, const std::string& name);
 
 class ScopedPrinterOverride {
 public:

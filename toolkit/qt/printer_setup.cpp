@@ -5,6 +5,7 @@
 #include <QDialogButtonBox>
 #include <QPrintDialog>
 #include <QPushButton>
+#include <QTimer>
 
 #include "app_printer.h"
 
@@ -21,6 +22,13 @@ bool PrinterSetupDialog::Execute(QWidget* parent) {
     // Only the choices a setup offers: no page range, copies or selection.
     QPrintDialog dialog(&AppQtPrinter().Printer(), parent);
     dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize);
+    dialog.setWindowTitle(QString::fromUtf8("プリンタの設定"));
+    // Each print to a PDF file asks for its name then: none is given here.
+    // (The dialog shows the name's field again as it opens.)
+    QTimer::singleShot(0, &dialog, [&dialog] {
+        for (const char* name : {"filename", "fileBrowser", "lOutput"})
+            if (auto* w = dialog.findChild<QWidget*>(QLatin1String(name))) w->hide();
+    });
     // Confirming a setup prints nothing, so its button must not say so.
     if (auto* buttons = dialog.findChild<QDialogButtonBox*>())
         if (QPushButton* ok = buttons->button(QDialogButtonBox::Ok))
