@@ -1,14 +1,19 @@
 #include "app_printer.h"
 
+#include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
+#include <QPrintEngine>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QScreen>
+#include <QTemporaryFile>
 #include <cmath>
 
+#include "cups_submit.h"
 #include "font_substitution.h"
 #include "qt_text.h"
 
@@ -44,7 +49,9 @@ void QtPrinterDevice::SetPrinterIndex(int index) {
 
 bool QtPrinterDevice::Usable() const {
     if (printer_->outputFormat() == QPrinter::PdfFormat) return !printer_->outputFileName().isEmpty();
-    return printer_->isValid() && PrinterIndex() >= 0;
+    // Not the queue list: on a desktop each listing browses the network for
+    // printers, and the queries run for every page sent.
+    return printer_->isValid() && !printer_->printerName().isEmpty();
 }
 
 void QtPrinterDevice::CheckUsable() const {
@@ -96,9 +103,20 @@ bool QtPrinterDevice::Landscape() const {
 QPainter& QtPrinterDevice::BeginDoc(const std::string& title) {
     CheckUsable();
     printer_->setDocName(SjisToQString(title));
+    if (printer_->outputFormat() == QPrinter::NativeFormat) {
+        // Qt's CUPS engine sends the job when the painter ends, even a
+        // cancelled one: it writes into a file of ours instead, which EndDoc
+        // hands to the queue and Abort drops.
+        QTemporaryFile spool(QDir::tempPath() + QStringLiteral("/qibv-job-XXXXXX"));
+        spool.setAutoRemove(false);
+        if (!spool.open()) throw PrinterError("No room for the print job in the temporary folder");
+        spoolFile_ = spool.fileName();
+        printer_->printEngine()->setProperty(QPrintEngine::PPK_OutputFileName, spoolFile_);
+    }
     painter_ = std::make_unique<QPainter>();
     if (!painter_->begin(printer_.get())) {
         painter_.reset();
+        DropSpoolFile();
         throw PrinterError("The print job could not be started");
     }
     return *painter_;
@@ -112,7 +130,40 @@ void QtPrinterDevice::EndDoc() {
     if (!painter_) return;
     const bool ok = painter_->end();
     painter_.reset();
+    if (spoolFile_.isEmpty()) {
+        if (!ok) throw PrinterError("The print job could not be finished");
+        return;
+    }
+    const QString spool = spoolFile_;
+    DropSpoolFile();
+    // The scheduler takes a copy; ours goes whatever happens.
+    struct Remove {
+        const QString& path;
+        ~Remove() { QFile::remove(path); }
+    } remove{spool};
     if (!ok) throw PrinterError("The print job could not be finished");
+    SubmitToCupsQueue(*printer_, spool, printer_->docName());
+}
+
+void QtPrinterDevice::Abort() {
+    if (!painter_) return;
+    // Qt's PDF and CUPS engines cannot abort: the job is finished into its
+    // file, and the file is thrown away.
+    printer_->abort();
+    painter_->end();
+    painter_.reset();
+    if (spoolFile_.isEmpty()) {
+        QFile::remove(printer_->outputFileName());
+    } else {
+        QFile::remove(spoolFile_);
+        DropSpoolFile();
+    }
+}
+
+void QtPrinterDevice::DropSpoolFile() {
+    if (spoolFile_.isEmpty()) return;
+    printer_->printEngine()->setProperty(QPrintEngine::PPK_OutputFileName, QString());
+    spoolFile_.clear();
 }
 
 void QtPrinterDevice::SetPdfOutput(const std::string& path) {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <QString>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,9 @@ public:
     virtual QPainter& BeginDoc(const std::string& title) = 0;
     virtual void NewPage() = 0;
     virtual void EndDoc() = 0;
+    // Drops the job begun with BeginDoc instead of ending it: nothing of it
+    // reaches the printer or the output file.
+    virtual void Abort() = 0;
 };
 
 // A QPrinter at high resolution. Without a queue (no CUPS printer) and without
@@ -75,6 +79,7 @@ public:
     QPainter& BeginDoc(const std::string& title) override;
     void NewPage() override;
     void EndDoc() override;
+    void Abort() override;
 
     // Prints into a PDF file instead of a queue (A4 unless changed).
     void SetPdfOutput(const std::string& path);
@@ -85,9 +90,12 @@ public:
 private:
     void CheckUsable() const;
     bool Usable() const;
+    // Gives the engine its own output back after a queue's job.
+    void DropSpoolFile();
 
     std::unique_ptr<QPrinter> printer_;
     std::unique_ptr<QPainter> painter_;
+    QString spoolFile_;  // the queue's job while it is built, else empty
 };
 
 // The application-wide printer: the override while one lives, else a
