@@ -22,12 +22,6 @@
 
 namespace {
 
-TFormStrProgress* ShownProgress() {
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* progress = dynamic_cast<TFormStrProgress*>(w); progress && progress->isVisible()) return progress;
-    return nullptr;
-}
-
 class RealClick : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -66,7 +60,7 @@ protected:
                 ++o.previews;
                 preview->close();
             }
-            TFormStrProgress* progress = ShownProgress();
+            TFormStrProgress* progress = real_click::ShownWindow<TFormStrProgress>();
             if (step == 0 && dialog.isVisible() && real_click::WaitShown(&dialog)) {
                 step = 1;
                 real_click::Click(dialog.*button);

@@ -24,6 +24,14 @@ inline std::string Unavailable() {
 // Under under_xvfb.sh a missing display is a failure, not a skip.
 inline bool Required() { return std::getenv("QIB_REAL_CLICKS") != nullptr; }
 
+// The visible window of class W, if any.
+template <class W>
+W* ShownWindow() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* window = dynamic_cast<W*>(w); window && window->isVisible()) return window;
+    return nullptr;
+}
+
 // Runs events until the widget's window is on the screen and settled.
 inline bool WaitShown(QWidget* widget, int ms = 10000) {
     QElapsedTimer timer;

@@ -44,9 +44,7 @@ TEST(RealClick, CancelAfterThePrintCommandKeepsTheDialogOpenAndPrintsNothing) {
         if (busy) return;
         busy = true;
         auto* dialog = dynamic_cast<TFormStringsPrint*>(QApplication::activeModalWidget());
-        TFormStrProgress* progress = nullptr;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* p = dynamic_cast<TFormStrProgress*>(w); p && p->isVisible()) progress = p;
+        auto* progress = real_click::ShownWindow<TFormStrProgress>();
         if (step == 0 && real_click::WaitShown(&form)) {
             step = 1;
             real_click::Click(form.BitBtn2);
