@@ -7,8 +7,10 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 #include <chrono>
+#include <cstdlib>
 #include <thread>
 
 #include "preview_window.h"
@@ -44,7 +46,7 @@ protected:
     // Clicks the settings dialog's button, then the progress dialog's Cancel
     // once its caption begins with stage (Shift_JIS); then ends the dialog
     // with Cancel. A preview that opens is counted and closed.
-    Outcome Run(QPushButton* TFormStringsPrint::*button, const std::string& stage) {
+    Outcome Run(QPushButton* TFormStringsPrint::*button, const std::string& stage, const char* shot = nullptr) {
         TStringsPrinter stored;
         TFormStringsPrint dialog;
         Outcome o;
@@ -69,6 +71,9 @@ protected:
                        real_click::WaitShown(progress)) {
                 step = 2;
                 o.cancelClicked = true;
+                // QIB_SCREENSHOTS=DIR keeps the screen as the user sees it then.
+                if (const char* dir = std::getenv("QIB_SCREENSHOTS"); dir && shot)
+                    progress->screen()->grabWindow(0).save(QString::fromLocal8Bit(dir) + "/" + shot);
                 real_click::Click(progress->Button1);
             } else if (step == 2 && !progress) {
                 step = 3;
@@ -91,7 +96,7 @@ protected:
 }  // namespace
 
 TEST_F(RealClick, CancelWhilePrintingPagesAreBuiltKeepsTheDialogOpen) {
-    const Outcome o = Run(&TFormStringsPrint::Button5, toolkit::SjisFromUtf8("印刷中"));
+    const Outcome o = Run(&TFormStringsPrint::Button5, toolkit::SjisFromUtf8("印刷中"), "progress_building.png");
     EXPECT_TRUE(o.cancelClicked);
     EXPECT_TRUE(o.openAfterCancel);
     EXPECT_FALSE(o.result);
@@ -108,7 +113,7 @@ TEST_F(RealClick, CancelWhilePreviewPagesAreBuiltOpensNoWindow) {
 TEST_F(RealClick, CancelWhileSendingDropsTheJob) {
     // Sheets that take a while to send, as a real queue's do.
     printer.onNewPage = [] { std::this_thread::sleep_for(std::chrono::milliseconds(20)); };
-    const Outcome o = Run(&TFormStringsPrint::Button5, toolkit::SjisFromUtf8("印刷中 ("));
+    const Outcome o = Run(&TFormStringsPrint::Button5, toolkit::SjisFromUtf8("印刷中 ("), "progress_sending.png");
     EXPECT_TRUE(o.cancelClicked);
     EXPECT_TRUE(o.openAfterCancel);
     EXPECT_FALSE(o.result);
