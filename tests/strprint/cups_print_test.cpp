@@ -114,6 +114,20 @@ TEST(CupsPrint, AbortedJobNeverReachesTheQueue) {
     fs::remove(arrived);
 }
 
+TEST(QtPrinterDevice, AbortedPdfLeavesNoFile) {
+    TempFolder folder("abort_pdf");
+    const fs::path pdf = folder.path() / "job.pdf";
+    toolkit::QtPrinterDevice device;
+    device.SetPdfOutput(pdf.string());
+    device.BeginDoc("x").drawText(100, 100, QStringLiteral("never printed"));
+    device.NewPage();
+    device.Abort();
+    EXPECT_FALSE(fs::exists(pdf));
+    device.BeginDoc("x").drawText(100, 100, QStringLiteral("printed"));
+    device.EndDoc();
+    EXPECT_EQ(PageCount(pdf), 1);
+}
+
 TEST(CupsPrint, QibtoolPrintsWithTheStoredSettings) {
     if (QPrinterInfo::printerInfo("PDF").isNull()) GTEST_SKIP() << "no CUPS queue named PDF";
     const std::string out = OutputFolder();
