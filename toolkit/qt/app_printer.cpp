@@ -103,7 +103,7 @@ bool QtPrinterDevice::Landscape() const {
 QPainter& QtPrinterDevice::BeginDoc(const std::string& title) {
     CheckUsable();
     printer_->setDocName(SjisToQString(title));
-    if (printer_->outputFormat() == QPrinter::NativeFormat) {
+    if (printer_->outputFormat() == QPrinter::NativeFormat && printer_->outputFileName().isEmpty()) {
         // Qt's CUPS engine sends the job when the painter ends, even a
         // cancelled one: it writes into a file of ours instead, which EndDoc
         // hands to the queue and Abort drops.
@@ -153,7 +153,7 @@ void QtPrinterDevice::Abort() {
     painter_->end();
     painter_.reset();
     if (spoolFile_.isEmpty()) {
-        QFile::remove(printer_->outputFileName());
+        QFile::remove(printer_->outputFileName());  // the printer's own file output
     } else {
         QFile::remove(spoolFile_);
         DropSpoolFile();
