@@ -13,7 +13,7 @@
 #include "sjis_unicode.h"
 #include "toolkit_font.h"
 
-TFormStrProgress::TFormStrProgress() {
+TFormStrProgress::TFormStrProgress(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("TStringsPrinter"));
     toolkit::SetFixedDialogFrame(*this, 373, 91);
     setFont(toolkit::DesignFont("ＭＳ Ｐゴシック", 12));
@@ -57,7 +57,11 @@ void TFormStrProgress::UpdateProgress(const std::string& caption, int total, int
 }
 
 std::unique_ptr<TFormStrProgress> ShowProgress(TStringsPrinter& /*printer*/, const std::string& caption) {
-    auto dialog = std::make_unique<TFormStrProgress>();
+    QWidget* modal = QApplication::activeModalWidget();
+    auto dialog = std::make_unique<TFormStrProgress>(modal ? modal : QApplication::activeWindow());
+    // Modal to the dialog it belongs to, so that a second Print or a close of
+    // that dialog cannot start while the job runs.
+    if (modal) dialog->setWindowModality(Qt::WindowModal);
     dialog->Label1->setText(toolkit::SjisToQString(caption));
     dialog->shownCaption_ = caption;
     dialog->ProgressBar1->setValue(0);

@@ -1,4 +1,4 @@
-// The small non-modal dialog that shows how far page creation has come and
+// The small dialog that shows how far page creation or sending has come and
 // offers to cancel it.
 #pragma once
 
@@ -13,7 +13,7 @@ class TStringsPrinter;
 
 class TFormStrProgress : public QDialog {
 public:
-    TFormStrProgress();
+    explicit TFormStrProgress(QWidget* parent = nullptr);
 
     QLabel* Label1;
     QProgressBar* ProgressBar1;
@@ -30,5 +30,8 @@ private:
     std::string shownCaption_;  // what Label1 shows, to skip repainting it
 };
 
-// Creates the dialog with the caption and the bar at 0 and shows it, not modal.
+// Creates the dialog with the caption and the bar at 0 and shows it. While a
+// modal dialog runs, the progress belongs to it and is modal to it: Qt takes
+// every input from a window outside the modal one, Cancel included. Otherwise
+// it is not modal and belongs to the active window, if any.
 std::unique_ptr<TFormStrProgress> ShowProgress(TStringsPrinter& printer, const std::string& caption);

@@ -342,9 +342,19 @@ bool TStringsPrinter::CreatePages(const toolkit::StringList& lines, TMetaFileLis
     return true;
 }
 
+namespace {
+
+// "印刷中 (12 / 2308 ページ)": the caption and the sheet being sent.
+std::string SendingCaption(const std::string& caption, std::size_t sheet, std::size_t sheets) {
+    return caption + " (" + std::to_string(sheet) + " / " + std::to_string(sheets) + toolkit::SjisFromUtf8(" ページ)");
+}
+
+}  // namespace
+
 bool TStringsPrinter::Print(const toolkit::StringList& lines) {
+    const std::string caption = toolkit::SjisFromUtf8("印刷中");
     TMetaFileList pages;
-    if (!CreatePages(lines, pages, toolkit::SjisFromUtf8("印刷中"))) return false;
+    if (!CreatePages(lines, pages, caption)) return false;
 
     std::vector<int> toSend;
     for (int i = 0; i < pages.Count(); ++i) {
@@ -363,13 +373,27 @@ bool TStringsPrinter::Print(const toolkit::StringList& lines) {
         printer.PageWidth();
         return true;
     }
+    const toolkit::Rect sheet{0, 0, printer.PageWidth(), printer.PageHeight()};
     QPainter& painter = printer.BeginDoc(std::string());
+    // Sending a long job takes far longer than laying it out, so it shows its
+    // progress too; a cancel drops the whole job.
+    std::unique_ptr<TFormStrProgress> progress;
+    const std::size_t sheets = toSend.size();
     try {
-        bool sent = false;
-        for (int i : toSend) {
-            if (sent) printer.NewPage();
-            pages.GetMetafile(i).StretchDraw(painter, {0, 0, printer.PageWidth(), printer.PageHeight()});
-            sent = true;
+        if (ShowProgressDialog) progress = ShowProgress(*this, SendingCaption(caption, 1, sheets));
+        for (std::size_t k = 0; k <= sheets; ++k) {
+            if (progress) {
+                progress->UpdateProgress(SendingCaption(caption, std::min(k + 1, sheets), sheets),
+                                         static_cast<int>(sheets), static_cast<int>(k));
+                if (progress->Canceled) {
+                    progress.reset();
+                    printer.Abort();
+                    return false;
+                }
+            }
+            if (k == sheets) break;
+            if (k > 0) printer.NewPage();
+            pages.GetMetafile(toSend[k]).StretchDraw(painter, sheet);
         }
     } catch (...) {
         try {

@@ -135,7 +135,8 @@ public:
     // The header or footer text with its % keywords replaced.
     virtual std::string ExpandHeaderText(const std::string& text);
     // Lays the lines out and prints the pages in range on the application's
-    // printer; false when page creation was cancelled.
+    // printer; false when page creation or sending was cancelled (nothing is
+    // printed then).
     virtual bool Print(const toolkit::StringList& lines);
     // Lays the lines out and shows every page in the modal preview window;
     // false when page creation was cancelled (no window then).

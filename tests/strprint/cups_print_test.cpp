@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QPainter>
 #include <QPrinterInfo>
 #include <filesystem>
 #include <unistd.h>
@@ -85,6 +86,48 @@ TEST(CupsPrint, MultiPageJobArrivesAsPdf) {
     EXPECT_EQ(Ink(page, 0, 18, 0, 210), 0.0);                            // nor above the top margin
     EXPECT_GT(Ink(page, 275, 282, 95, 115), 0.005);                      // the footer, centred
     fs::remove(arrived);
+}
+
+TEST(CupsPrint, AbortedJobNeverReachesTheQueue) {
+    if (QPrinterInfo::printerInfo("PDF").isNull()) GTEST_SKIP() << "no CUPS queue named PDF";
+    const std::string out = OutputFolder();
+    if (out.empty() || !fs::is_directory(out)) GTEST_SKIP() << "no CUPS-PDF output folder";
+    toolkit::QtPrinterDevice& device = toolkit::AppQtPrinter();
+    ASSERT_TRUE(device.SelectPrinter("PDF"));
+    QueueLock lock;
+    const std::set<fs::path> pdfs = PdfFiles(out);
+    auto jobs = [] { return RunTool("lpstat", {"-W", "all", "-o", "PDF"}).count(u'\n'); };
+    const qsizetype before = jobs();
+    QPainter& painter = device.BeginDoc("aborted");
+    painter.drawText(100, 100, QStringLiteral("never printed"));
+    device.NewPage();
+    device.Abort();
+    EXPECT_EQ(jobs(), before);
+    // The next job goes through as usual.
+    device.BeginDoc("sent").drawText(100, 100, QStringLiteral("printed"));
+    device.EndDoc();
+    EXPECT_EQ(jobs(), before + 1);
+    int pages = -1;
+    const fs::path arrived = WaitForNewPdf(out, pdfs, pages);  // the lock is held until it is out
+    ASSERT_FALSE(arrived.empty());
+    EXPECT_EQ(pages, 1);
+    fs::remove(arrived);
+}
+
+TEST(QtPrinterDevice, AbortedPdfLeavesNoFile) {
+    TempFolder folder("abort_pdf");
+    const fs::path pdf = folder.path() / "job.pdf";
+    toolkit::QtPrinterDevice device;
+    device.SetPdfOutput(pdf.string());
+    device.BeginDoc("x").drawText(100, 100, QStringLiteral("never printed"));
+    device.NewPage();
+    device.Abort();
+    EXPECT_FALSE(fs::exists(pdf));
+    // Every PDF job is given its file anew.
+    device.SetPdfOutput(pdf.string());
+    device.BeginDoc("x").drawText(100, 100, QStringLiteral("printed"));
+    device.EndDoc();
+    EXPECT_EQ(PageCount(pdf), 1);
 }
 
 TEST(CupsPrint, QibtoolPrintsWithTheStoredSettings) {

@@ -9,17 +9,21 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
+#include <cmath>
 #include <functional>
 #include <set>
 
 #include "errors.h"
 #include "font_lists.h"
 #include "message_box.h"
+#include "preview_window.h"
 #include "print_test_support.h"
 #include "printer_setup.h"
+#include "progress_dialog.h"
 #include "qt_text.h"
 #include "radio_group.h"
 #include "sjis_unicode.h"
@@ -76,6 +80,21 @@ void WhenShown(std::function<void(TFormStringsPrint&)> steps, int tries = 50) {
         steps(*dialog);
         if (dialog->isVisible()) dialog->reject();
     });
+}
+
+// The progress window on screen, if any.
+TFormStrProgress* ShownProgress() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* progress = dynamic_cast<TFormStrProgress*>(w); progress && progress->isVisible()) return progress;
+    return nullptr;
+}
+
+// Whether a user's click can reach the window: while a modal window runs, Qt
+// takes every input from windows outside it. (QTest's clicks and click()
+// pass anyway, so they cannot show this.)
+bool TakesUserInput(QWidget* window) {
+    QWidget* modal = QApplication::activeModalWidget();
+    return !modal || modal == window || modal->isAncestorOf(window);
 }
 
 // A strings printer that counts previews and can cancel page creation.
@@ -437,6 +456,80 @@ TEST_F(PrintSettingsDialog, PrintCancelledWhileBuildingPagesStaysOpen) {
     });
     EXPECT_FALSE(dialog.Execute(stored, &lines));
     EXPECT_EQ(stored.MarginLeft(), 0);
+}
+
+TEST_F(PrintSettingsDialog, ProgressTakesClicksAndCancelStopsTheBuild) {
+    // Print, then Preview: the progress belongs to the settings dialog, is not
+    // blocked by it, and its Cancel ends the build with the dialog still open.
+    for (const bool print : {true, false}) {
+        SCOPED_TRACE(print ? "Print" : "Preview");
+        TStringsPrinter stored;
+        TFormStringsPrint dialog;
+        int previews = 0;
+        QTimer previewGuard;  // a preview that opens anyway is counted and closed
+        QObject::connect(&previewGuard, &QTimer::timeout, [&] {
+            if (auto* preview = dynamic_cast<TFormStrPreview*>(QApplication::activeModalWidget())) {
+                ++previews;
+                preview->close();
+            }
+        });
+        previewGuard.start(10);
+        WhenShown([&](TFormStringsPrint& d) {
+            QTimer::singleShot(0, [&] {
+                TFormStrProgress* progress = ShownProgress();
+                ASSERT_NE(progress, nullptr);
+                EXPECT_EQ(progress->parentWidget(), &d);
+                EXPECT_TRUE(TakesUserInput(progress));
+                EXPECT_FALSE(TakesUserInput(&d));  // no second Print while this one runs
+                progress->Button1->click();
+            });
+            (print ? d.Button5 : d.Button6)->click();
+            EXPECT_TRUE(d.isVisible());
+            EXPECT_EQ(ShownProgress(), nullptr);
+        });
+        EXPECT_FALSE(dialog.Execute(stored, &lines));
+        EXPECT_EQ(previews, 0);
+        EXPECT_EQ(printer.begun, 0);
+    }
+}
+
+TEST_F(PrintSettingsDialog, SendingShowsPagesAndCancelDropsTheJob) {
+    toolkit::StringList many;
+    for (int i = 0; i < 1000; ++i) many.Add("line " + std::to_string(i));
+    std::string label;
+    int bar = -1;
+    bool reachable = false;
+    printer.onNewPage = [&] {
+        if (printer.newPages != 2) return;  // the third sheet is about to be drawn
+        TFormStrProgress* progress = ShownProgress();
+        ASSERT_NE(progress, nullptr);
+        label = toolkit::QStringToSjis(progress->Label1->text());
+        bar = progress->ProgressBar1->value();
+        reachable = TakesUserInput(progress);
+        progress->Button1->click();
+    };
+    TStringsPrinter stored;
+    TFormStringsPrint dialog;
+    int sheets = 0;
+    WhenShown([&](TFormStringsPrint& d) {
+        d.Button5->click();
+        EXPECT_TRUE(d.isVisible());  // a cancelled print is no finished print
+        EXPECT_EQ(ShownProgress(), nullptr);
+        sheets = printer.sheets.Sheet() + 1;
+    });
+    EXPECT_FALSE(dialog.Execute(stored, &many));
+    TMetaFileList pages;  // the same layout, to know the sheet count
+    stored.ShowProgressDialog = false;
+    ASSERT_TRUE(stored.CreatePages(many, pages, "x"));
+    const int total = pages.Count();
+    ASSERT_GT(total, 3);
+    EXPECT_EQ(label, Sjis("印刷中 (3 / ") + std::to_string(total) + Sjis(" ページ)"));
+    EXPECT_EQ(bar, static_cast<int>(std::lround(200.0 / total)));
+    EXPECT_TRUE(reachable);
+    EXPECT_EQ(printer.begun, 1);
+    EXPECT_EQ(printer.aborted, 1);
+    EXPECT_EQ(printer.ended, 0);
+    EXPECT_EQ(sheets, 3);
 }
 
 TEST_F(PrintSettingsDialog, FinishedPrintClosesWithOk) {

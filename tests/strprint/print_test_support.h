@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QString>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -107,6 +108,8 @@ public:
     int begun = 0;
     int newPages = 0;
     int ended = 0;
+    int aborted = 0;
+    std::function<void()> onNewPage;  // runs as each new sheet starts
     TextLogDevice sheets{600, 4800, 6600};
     // PDF files instead of the queues: the files named, one per job.
     bool pdf = false;
@@ -144,9 +147,14 @@ public:
     void NewPage() override {
         ++newPages;
         sheets.NextSheet();
+        if (onNewPage) onNewPage();
     }
     void EndDoc() override {
         ++ended;
+        painter_.reset();
+    }
+    void Abort() override {
+        ++aborted;
         painter_.reset();
     }
 

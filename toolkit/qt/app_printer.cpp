@@ -1,20 +1,25 @@
 #include "app_printer.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLocale>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
+#include <QPrintEngine>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QScreen>
+#include <QTemporaryFile>
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <unistd.h>
 
+#include "cups_submit.h"
 #include "font_substitution.h"
 #include "qt_text.h"
 
@@ -65,7 +70,9 @@ void QtPrinterDevice::SetPrinterIndex(int index) {
 
 bool QtPrinterDevice::Usable() const {
     if (PrintsToPdfFile()) return true;
-    return printer_->isValid() && PrinterIndex() >= 0;
+    // Not the queue list: on a desktop each listing browses the network for
+    // printers, and the queries run for every page sent.
+    return printer_->isValid() && !printer_->printerName().isEmpty();
 }
 
 void QtPrinterDevice::CheckUsable() const {
@@ -119,9 +126,20 @@ QPainter& QtPrinterDevice::BeginDoc(const std::string& title) {
     // Only to a file whose name the user gave for this print.
     if (PrintsToPdfFile() && !pdfFileNamed_) throw PrinterError("PDF ファイルの名前が決まっていません");
     printer_->setDocName(SjisToQString(title));
+    if (printer_->outputFormat() == QPrinter::NativeFormat && printer_->outputFileName().isEmpty()) {
+        // Qt's CUPS engine sends the job when the painter ends, even a
+        // cancelled one: it writes into a file of ours instead, which EndDoc
+        // hands to the queue and Abort drops.
+        QTemporaryFile spool(QDir::tempPath() + QStringLiteral("/qibv-job-XXXXXX"));
+        spool.setAutoRemove(false);
+        if (!spool.open()) throw PrinterError("一時フォルダに印刷データを置けません");
+        spoolFile_ = spool.fileName();
+        printer_->printEngine()->setProperty(QPrintEngine::PPK_OutputFileName, spoolFile_);
+    }
     painter_ = std::make_unique<QPainter>();
     if (!painter_->begin(printer_.get())) {
         painter_.reset();
+        DropSpoolFile();
         if (PrintsToPdfFile()) ThrowPdfWriteError();
         throw PrinterError("印刷を開始できません");
     }
@@ -140,7 +158,19 @@ void QtPrinterDevice::EndDoc() {
         FinishPdfFile(ok);
         return;
     }
+    if (spoolFile_.isEmpty()) {
+        if (!ok) throw PrinterError("印刷を終えられません");
+        return;
+    }
+    const QString spool = spoolFile_;
+    DropSpoolFile();
+    // The scheduler takes a copy; ours goes whatever happens.
+    struct Remove {
+        const QString& path;
+        ~Remove() { QFile::remove(path); }
+    } remove{spool};
     if (!ok) throw PrinterError("印刷を終えられません");
+    SubmitToCupsQueue(*printer_, spool, printer_->docName());
 }
 
 bool QtPrinterDevice::PrintsToPdfFile() const { return printer_->outputFormat() == QPrinter::PdfFormat; }
@@ -177,6 +207,28 @@ void QtPrinterDevice::ThrowPdfWriteError() const {
     const std::string reason = PdfWriteProblem(path);
     throw PrinterError("PDF ファイル \"" + path.toStdString() + "\" に書き込めません" +
                        (reason.empty() ? std::string() : " (" + reason + ")"));
+}
+
+void QtPrinterDevice::Abort() {
+    if (!painter_) return;
+    // Qt's PDF and CUPS engines cannot abort: the job is finished into its
+    // file, and the file is thrown away.
+    printer_->abort();
+    painter_->end();
+    painter_.reset();
+    if (spoolFile_.isEmpty()) {
+        QFile::remove(printer_->outputFileName());  // the printer's own file output
+        pdfFileNamed_ = false;
+    } else {
+        QFile::remove(spoolFile_);
+        DropSpoolFile();
+    }
+}
+
+void QtPrinterDevice::DropSpoolFile() {
+    if (spoolFile_.isEmpty()) return;
+    printer_->printEngine()->setProperty(QPrintEngine::PPK_OutputFileName, QString());
+    spoolFile_.clear();
 }
 
 void QtPrinterDevice::SetPdfOutput(const std::string& path) {

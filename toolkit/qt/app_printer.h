@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <QString>
 #include <string>
 #include <vector>
 
@@ -62,6 +63,9 @@ public:
     virtual QPainter& BeginDoc(const std::string& title) = 0;
     virtual void NewPage() = 0;
     virtual void EndDoc() = 0;
+    // Drops the job begun with BeginDoc instead of ending it: nothing of it
+    // reaches the printer or the output file.
+    virtual void Abort() = 0;
 };
 
 // A QPrinter at high resolution. Without a queue (no CUPS printer) it prints
@@ -83,6 +87,7 @@ public:
     QPainter& BeginDoc(const std::string& title) override;
     void NewPage() override;
     void EndDoc() override;
+    void Abort() override;
     bool PrintsToPdfFile() const override;
     void UsePdfFile() override;
     void SetPdfFileName(const std::string& path) override;
@@ -99,11 +104,14 @@ private:
     bool Usable() const;
     void FinishPdfFile(bool ended);
     [[noreturn]] void ThrowPdfWriteError() const;
+    // Gives the engine its own output back after a queue's job.
+    void DropSpoolFile();
 
     std::unique_ptr<QPrinter> printer_;
     std::unique_ptr<QPainter> painter_;
     // A PDF file's name was handed over for the next job.
     mutable bool pdfFileNamed_ = false;
+    QString spoolFile_;  // the queue's job while it is built, else empty
 };
 
 // The application-wide printer: the override while one lives, else a

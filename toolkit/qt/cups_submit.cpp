@@ -1,0 +1,53 @@
+#include "cups_submit.h"
+
+#include <cups/cups.h>
+
+#include <QByteArray>
+#include <QPageLayout>
+#include <QPrintEngine>
+#include <QPrinter>
+#include <QStringList>
+#include <utility>
+#include <vector>
+
+#include "app_printer.h"
+
+namespace toolkit {
+
+namespace {
+// Where Qt's CUPS engine keeps the print dialog's options (name, value, ...).
+constexpr auto kCupsOptions = QPrintEngine::PrintEnginePropertyKey(0xfe00);
+}  // namespace
+
+void SubmitToCupsQueue(QPrinter& printer, const QString& file, const QString& title) {
+    std::vector<std::pair<QByteArray, QByteArray>> options;
+    const QPageLayout layout = printer.pageLayout();
+    options.emplace_back("media", layout.pageSize().key().toLocal8Bit());
+    if (printer.copyCount() > 1) {
+        options.emplace_back("copies", QByteArray::number(printer.copyCount()));
+        if (printer.collateCopies()) options.emplace_back("Collate", "True");
+    }
+    const bool portrait = layout.orientation() == QPageLayout::Portrait;
+    switch (printer.duplex()) {
+        case QPrinter::DuplexNone: options.emplace_back("sides", "one-sided"); break;
+        case QPrinter::DuplexAuto:
+            options.emplace_back("sides", portrait ? "two-sided-long-edge" : "two-sided-short-edge");
+            break;
+        case QPrinter::DuplexLongSide: options.emplace_back("sides", "two-sided-long-edge"); break;
+        case QPrinter::DuplexShortSide: options.emplace_back("sides", "two-sided-short-edge"); break;
+    }
+    if (!portrait) options.emplace_back("landscape", "");
+    const QStringList dialogOptions = printer.printEngine()->property(kCupsOptions).toStringList();
+    for (qsizetype i = 0; i + 1 < dialogOptions.size(); i += 2)
+        options.emplace_back(dialogOptions[i].toLocal8Bit(), dialogOptions[i + 1].toLocal8Bit());
+
+    std::vector<cups_option_t> cupsOptions;
+    for (auto& [name, value] : options) cupsOptions.push_back({name.data(), value.data()});
+    // A queue instance ("queue/instance") prints on its queue.
+    const QByteArray queue = printer.printerName().section(u'/', 0, 0).toLocal8Bit();
+    const int job = cupsPrintFile(queue.constData(), file.toLocal8Bit().constData(), title.toLocal8Bit().constData(),
+                                  static_cast<int>(cupsOptions.size()), cupsOptions.data());
+    if (job == 0) throw PrinterError(std::string("プリンタが印刷を受け付けません (") + cupsLastErrorString() + ")");
+}
+
+}  // namespace toolkit
