@@ -152,6 +152,7 @@ TForm1::TForm1(const std::string& folder, const AppFiles& files, QWidget* parent
       ExecuteStringsPrint(&TFormStringsPrint::ExecuteStringsPrint) {
     ProgramDir = toolkit::WithTrailingSeparator(folder);
     IniPath = files.iniPath;
+    IniReadPath = files.iniReadPath.empty() ? files.iniPath : files.iniReadPath;
     ReadmePath = files.readmePath;
     setObjectName(QStringLiteral("Form1"));
     ApplyMainPrinterDesign(*StringsPrinter1);
@@ -500,6 +501,7 @@ bool TForm1::OpenMailFolder(const std::string& folder) {
 
 void TForm1::RememberFolder() {
     try {
+        PrepareSettingsSave();
         WriteLastFolder(IniPath, ProgramDir);
     } catch (const std::exception&) {
         // Only a convenience for the next start: a settings file that cannot be written costs nothing now.
@@ -787,7 +789,8 @@ bool TForm1::SelectMailFile(const std::string& path) {
 
 void TForm1::RunPrintDialog(const toolkit::StringList& job) {
     // The viewer's own section alone holds no printer settings yet.
-    if (!toolkit::FileExists(IniPath) || HoldsOnlyViewerSettings(IniPath)) ApplyDefaultPageSettings(*StringsPrinter1);
+    const std::string& settings = SettingsReadPath();
+    if (!toolkit::FileExists(settings) || HoldsOnlyViewerSettings(settings)) ApplyDefaultPageSettings(*StringsPrinter1);
     const std::optional<PrinterChoice> printerBefore = CurrentPrinterChoice(toolkit::AppPrinter());
     const std::string pdfFolderBefore = StringsPrinter1->PdfFolder;
     const bool ok = ExecuteStringsPrint(StringsPrinter1.get(), &job);
@@ -797,28 +800,42 @@ void TForm1::RunPrintDialog(const toolkit::StringList& job) {
 }
 
 void TForm1::RestorePrinterChoice() {
-    StringsPrinter1->PdfFolder = ReadLastPdfFolder(IniPath);
-    if (const std::optional<PrinterChoice> choice = ReadPrinterChoice(IniPath))
+    StringsPrinter1->PdfFolder = ReadLastPdfFolder(SettingsReadPath());
+    if (const std::optional<PrinterChoice> choice = ReadPrinterChoice(SettingsReadPath()))
         ApplyPrinterChoice(toolkit::AppPrinter(), *choice);
 }
 
 void TForm1::RememberPrinterChoice(const std::optional<PrinterChoice>& before, const std::string& pdfFolderBefore) {
     const std::optional<PrinterChoice> now = CurrentPrinterChoice(toolkit::AppPrinter());
+    const bool pdfFolderChanged = StringsPrinter1->PdfFolder != pdfFolderBefore && !StringsPrinter1->PdfFolder.empty();
+    if ((now && now != before) || pdfFolderChanged) PrepareSettingsSave();
     if (now && now != before) WritePrinterChoice(IniPath, *now);
-    if (StringsPrinter1->PdfFolder != pdfFolderBefore && !StringsPrinter1->PdfFolder.empty())
-        WriteLastPdfFolder(IniPath, StringsPrinter1->PdfFolder);
+    if (pdfFolderChanged) WriteLastPdfFolder(IniPath, StringsPrinter1->PdfFolder);
 }
 
 void TForm1::LoadPrintSettings() {
-    LoadComponentFromIni(*StringsPrinter1, IniPath, "StringsPrinter1", "Property");
+    try {
+        LoadComponentFromIni(*StringsPrinter1, SettingsReadPath(), "StringsPrinter1", "Property");
+    } catch (const toolkit::FileTooLargeError& e) {
+        throw toolkit::ReadError("印刷設定 \"" + e.fileName() + "\" が大きすぎます (" + std::to_string(e.size()) +
+                                 " バイト)。既定の設定で続けます。");
+    }
 }
 
 void TForm1::SavePrintSettings() {
     // Outside the program's folder the settings live in the user's, made on the first save.
     const std::filesystem::path folder = std::filesystem::path(IniPath).parent_path();
     if (!folder.empty()) std::filesystem::create_directories(folder);
+    PrepareSettingsSave();
     SaveComponentToIni(*StringsPrinter1, IniPath, "StringsPrinter1", "Property");
 }
+
+const std::string& TForm1::SettingsReadPath() const {
+    // Once saved to, the user's own copy is the one to read.
+    return IniReadPath != IniPath && toolkit::FileExists(IniPath) ? IniPath : IniReadPath;
+}
+
+void TForm1::PrepareSettingsSave() { CopySettingsBeforeSave(IniReadPath, IniPath); }
 
 void TForm1::SetListWidth(int width) {
     // No widget is wider than Qt's limit; the panes' arithmetic stays in range.

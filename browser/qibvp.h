@@ -45,7 +45,8 @@ public:
 
     // Program-wide state.
     std::string ProgramDir;
-    std::string IniPath;
+    std::string IniPath;      // where the settings are saved
+    std::string IniReadPath;  // where they are read while IniPath does not exist
     std::string ReadmePath;
     bool ReadmeExists = false;
     bool CloseOnShow = false;
@@ -171,6 +172,9 @@ private:
     void RunPrintDialog(const toolkit::StringList& job);
     void LoadPrintSettings();
     void SavePrintSettings();
+    const std::string& SettingsReadPath() const;
+    // Before a save to a settings file that does not exist yet.
+    void PrepareSettingsSave();
     // The printer and the PDF folder of the last run, and keeping the user's changes of them.
     void RestorePrinterChoice();
     void RememberPrinterChoice(const std::optional<PrinterChoice>& before, const std::string& pdfFolderBefore);

@@ -6,6 +6,7 @@
 #include <QStandardPaths>
 #include <filesystem>
 
+#include "ini_file.h"
 #include "qt_text.h"
 #include "text_file.h"
 
@@ -13,7 +14,7 @@ bool IsFolderWritable(const std::string& folder) { return ::access(folder.c_str(
 
 AppFiles PortableAppFiles(const std::string& programDir) {
     const std::string dir = toolkit::WithTrailingSeparator(programDir);
-    return {dir + "print.ini", dir + "qibv.txt"};
+    return {dir + "print.ini", dir + "qibv.txt", dir + "print.ini"};
 }
 
 AppFiles LocateAppFiles(const std::string& programDir, const std::string& configDir,
@@ -26,8 +27,11 @@ AppFiles LocateAppFiles(const std::string& programDir, const std::string& config
         if (files.installed) files.readmePath = installedReadme;
     }
     // An installed program's folder belongs to the package, even when root may write there.
-    if (!configDir.empty() && (files.installed || !writable(toolkit::WithTrailingSeparator(programDir))))
+    if (!configDir.empty() && (files.installed || !writable(toolkit::WithTrailingSeparator(programDir)))) {
         files.iniPath = toolkit::WithTrailingSeparator(configDir) + "print.ini";
+        // A portable folder the user may read but not write still holds the settings it came with.
+        if (files.installed || toolkit::FileExists(files.iniPath)) files.iniReadPath = files.iniPath;
+    }
     return files;
 }
 
@@ -39,4 +43,17 @@ AppFiles LocateRunningAppFiles(const std::string& docDirFromBin) {
     if (!docDirFromBin.empty())
         docDir = (std::filesystem::path(programDir) / docDirFromBin).lexically_normal().string();
     return LocateAppFiles(programDir, configDir, docDir);
+}
+
+void CopySettingsBeforeSave(const std::string& readPath, const std::string& savePath) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (readPath == savePath || fs::exists(savePath, ec) || !fs::is_regular_file(readPath, ec)) return;
+    // A file too large to be read stays where it is; the user's copy then starts empty.
+    if (fs::file_size(readPath, ec) > toolkit::IniFile::kMostBytes || ec) return;
+    const fs::path folder = fs::path(savePath).parent_path();
+    if (!folder.empty()) fs::create_directories(folder, ec);
+    if (!fs::copy_file(readPath, savePath, ec)) return;
+    // The copy is the user's to change, whatever the mode of the one beside the program.
+    fs::permissions(savePath, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::add, ec);
 }

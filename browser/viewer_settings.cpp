@@ -1,10 +1,8 @@
 #include "viewer_settings.h"
 
 #include <filesystem>
-#include <fstream>
 #include <system_error>
 
-#include "ascii_case.h"
 #include "errors.h"
 #include "ini_file.h"
 
@@ -72,17 +70,5 @@ void WriteLastPdfFolder(const std::string& iniPath, const std::string& folder) {
 }
 
 bool HoldsOnlyViewerSettings(const std::string& iniPath) {
-    std::ifstream in(iniPath, std::ios::binary);
-    bool inViewer = false;
-    std::string line;
-    while (std::getline(in, line)) {
-        const std::size_t start = line.find_first_not_of(" \t\r");
-        if (start == std::string::npos) continue;
-        const std::size_t end = line.find_last_not_of(" \t\r");
-        const std::string_view text = std::string_view(line).substr(start, end - start + 1);
-        if (text.front() == '[')
-            inViewer = toolkit::EqualsIgnoringAsciiCase(text, "[Viewer]");
-        if (!inViewer) return false;
-    }
-    return inViewer;
+    return toolkit::IniFile(iniPath).HoldsOnlySection(kSection);
 }

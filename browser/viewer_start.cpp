@@ -27,7 +27,7 @@ std::string LastFolder(const std::string& iniPath) {
 
 // Until the user picks a folder with mails; empty when the user cancels.
 std::string ChooseUntilMails(const AppFiles& files, const FolderChooser& chooseFolder) {
-    std::string start = LastFolder(files.iniPath);
+    std::string start = LastFolder(files.iniReadPath.empty() ? files.iniPath : files.iniReadPath);
     for (;;) {
         const std::string chosen = chooseFolder(nullptr, start);
         if (chosen.empty()) return {};

@@ -2,6 +2,7 @@
 // back by name as its first occurrence, that loading a stream never yields more
 // bytes than the file has, and that a key or a stream written into the file
 // reads back as written while the keys of the other sections stay as they were.
+// The same file behind a UTF-8 byte order mark reads the same and keeps the mark.
 // The first input byte picks the section, key and value; the rest is the file.
 #include <unistd.h>
 
@@ -9,6 +10,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -33,11 +35,22 @@ Keys KeysOf(const toolkit::IniFile& ini, std::string_view section) {
     return keys;
 }
 
-const std::string& ScratchFile() {
+const FuzzScratchFolder& Scratch() {
     static const FuzzScratchFolder folder("fuzz_ini");
-    static const std::string path = folder.File("print.ini");
+    return folder;
+}
+
+const std::string& ScratchFile() {
+    static const std::string path = Scratch().File("print.ini");
     return path;
 }
+
+const std::string& MarkedScratchFile() {
+    static const std::string path = Scratch().File("marked.ini");
+    return path;
+}
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 }  // namespace
 
@@ -78,6 +91,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string value;
     for (const char c : text.substr(0, (pick / 16) * 4))
         if (c != '\r' && c != '\n') value.push_back(c);
+
+    {
+        const std::string& marked = MarkedScratchFile();
+        WriteFuzzFile(marked, std::string(kByteOrderMark).append(text));
+        toolkit::IniFile ini(marked);
+        for (std::size_t i = 0; i < std::size(kSections); ++i) FUZZ_CHECK(KeysOf(ini, kSections[i]) == before[i]);
+        ini.WriteString(section, key, value);
+        ini.UpdateFile();
+        const toolkit::IniFile again(marked);
+        FUZZ_CHECK(again.ReadValue(section, key) == std::optional<std::string_view>(value));
+        std::FILE* f = std::fopen(marked.c_str(), "rb");
+        FUZZ_CHECK(f != nullptr);
+        char head[3] = {};
+        FUZZ_CHECK(std::fread(head, 1, 3, f) == 3 && std::string_view(head, 3) == kByteOrderMark);
+        std::fclose(f);
+    }
     {
         toolkit::IniFile ini(path);
         ini.WriteString(section, key, value);

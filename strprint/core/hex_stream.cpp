@@ -9,6 +9,7 @@
 #include "ascii_case.h"
 #include "errors.h"
 #include "ini_file.h"
+#include "plain_decimal.h"
 
 namespace {
 
@@ -57,14 +58,7 @@ std::string DataKey(const std::string& prefix, long long index) { return prefix 
 std::optional<long long> DataKeyIndex(std::string_view key, const std::string& prefix) {
     const std::string head = prefix + "_d";
     if (!toolkit::StartsWithIgnoringAsciiCase(key, head)) return std::nullopt;
-    const std::string_view digits = key.substr(head.size());
-    if (digits.empty() || digits.size() > 10 || (digits.size() > 1 && digits.front() == '0')) return std::nullopt;
-    long long index = 0;
-    for (const char c : digits) {
-        if (c < '0' || c > '9') return std::nullopt;
-        index = index * 10 + (c - '0');
-    }
-    return index;
+    return toolkit::PlainDecimal(key.substr(head.size()));
 }
 
 // The data keys present with an index below limit, by index; for a key
@@ -139,6 +133,7 @@ void SaveStreamToIni(TMemoryStream& stream, const std::string& iniPath, const st
 void LoadStreamFromIni(TMemoryStream& stream, const std::string& iniPath, const std::string& section,
                        const std::string& prefix) {
     const toolkit::IniFile ini(iniPath);
+    ini.ThrowIfTooLarge();
     const int n = ini.ReadInteger(section, CountKey(prefix), 0);
     if (n <= 0) return;
     // Absent keys add no bytes, so reading the present ones in order gives the same stream.

@@ -19,12 +19,13 @@ void HexLinesToStream(const toolkit::StringList& lines, TMemoryStream& stream);
 // Stores the stream from its position in the section, deleting data keys an
 // earlier, longer save left behind; an empty stream removes the data and
 // writes nothing. The file is replaced in one step; throws
-// toolkit::WriteError "<path> に書き込めません".
+// toolkit::WriteError "<path> に書き込めません (reason)".
 void SaveStreamToIni(TMemoryStream& stream, const std::string& iniPath, const std::string& section,
                      const std::string& prefix);
 
 // Writes the stored bytes at the stream's position. A missing file, section or
 // count, or a count that is not a positive number, leaves the stream as it was;
-// a missing data key adds no bytes.
+// a missing data key adds no bytes. A file too large to be a settings file is
+// not read: toolkit::FileTooLargeError.
 void LoadStreamFromIni(TMemoryStream& stream, const std::string& iniPath, const std::string& section,
                        const std::string& prefix);

@@ -13,6 +13,7 @@ void SaveComponentToIni(const TStoreComponent& component, const std::string& ini
 
 // Applies the settings stored in the section to component. Nothing stored:
 // nothing changes. A damaged stream throws toolkit::ReadError after applying
-// what came before the damage.
+// what came before the damage; a file too large to be read changes nothing and
+// throws toolkit::FileTooLargeError.
 void LoadComponentFromIni(TStoreComponent& component, const std::string& iniPath, const std::string& section,
                           const std::string& prefix);

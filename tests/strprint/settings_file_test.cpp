@@ -38,7 +38,8 @@ struct Result {
 };
 
 Result RunQibtool(std::vector<std::string> args) {
-    static const bool registered = (qibtool::RegisterCommand(qibtool::SettingsCommand), true);
+    static const bool registered =
+        (qibtool::RegisterCommand(qibtool::SettingsCommand), qibtool::RegisterCommand(qibtool::PrintCommand), true);
     (void)registered;
     std::istringstream in;
     std::ostringstream out, err;
@@ -104,4 +105,42 @@ TEST(QibtoolSettings, ShowsTheStoredSettingsOrTheReadError) {
     folder.Write("none.ini", "[Other]\r\nx=1\r\n");
     EXPECT_EQ(RunQibtool({"settings", folder.dir() + "none.ini"}).code, 1);
     EXPECT_EQ(RunQibtool({"settings"}).code, 2);
+}
+
+TEST(PrintIni, AByteOrderMarkBeforeTheSectionIsReadAndKept) {
+    TempFolder folder("ini_bom_tool");
+    const std::string ini = folder.dir() + "print.ini";
+    const std::string bom = "\xEF\xBB\xBF";
+    folder.Write("print.ini", bom + ReadBytes(kGolden) + "[Viewer]\r\nLastFolder=/x\r\n");
+
+    const Result r = RunQibtool({"settings", ini});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_NE(r.out.find("\nHeaderAlign = haRight\n"), std::string::npos) << r.out;
+
+    TStringsPrinter p("StringsPrinter1");
+    LoadComponentFromIni(p, ini, "StringsPrinter1", "Property");
+    EXPECT_EQ(p.FileName(), "/x/folder");
+    p.SetColumnCount(2);
+    SaveComponentToIni(p, ini, "StringsPrinter1", "Property");
+    const std::string after = ReadBytes(ini);
+    EXPECT_EQ(after.rfind(bom + "[StringsPrinter1]\r\nProperty_c=18\r\n", 0), 0u);
+    EXPECT_EQ(after.find("[StringsPrinter1]", bom.size() + 1), std::string::npos) << "a second section";
+    EXPECT_NE(after.find("\r\n[Viewer]\r\nLastFolder=/x\r\n"), std::string::npos);
+}
+
+TEST(QibtoolSettings, AFileTooLargeToBeSettingsIsAnError) {
+    TempFolder folder("ini_large_tool");
+    const std::string ini = folder.dir() + "print.ini";
+    folder.Write("print.ini", ReadBytes(kGolden));
+    std::filesystem::resize_file(ini, (64 << 20) + 1);  // sparse, the settings in front
+    folder.Write("a.txt", "a\r\n");
+    const std::string message = ini + " is too large (67108865 bytes)\n";
+
+    Result r = RunQibtool({"settings", ini});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.err, "qibtool: " + message);
+    r = RunQibtool({"print", folder.dir() + "a.txt", "--pdf", folder.dir() + "a.pdf", "--settings", ini});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.err, "qibtool: " + message);
+    EXPECT_FALSE(std::filesystem::exists(folder.dir() + "a.pdf"));
 }

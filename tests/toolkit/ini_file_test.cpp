@@ -1,10 +1,14 @@
 #include "ini_file.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -180,7 +184,7 @@ TEST(IniFileWrite, UnwritablePathsRaiseTheWriteErrorAndLeaveNoTrace) {
             ini.UpdateFile();
             ADD_FAILURE() << "no error for " << path;
         } catch (const toolkit::WriteError& e) {
-            EXPECT_STREQ(e.what(), (path + " に書き込めません").c_str());
+            EXPECT_EQ(std::string(e.what()).rfind(path + " に書き込めません (", 0), 0u) << e.what();
         }
     }
     EXPECT_EQ(FolderNames(dir.path()), (std::set<std::string>{"folder", "plain"}));
@@ -228,4 +232,136 @@ TEST(IniFileWrite, KeepsTheFileModeAndSymbolicLinks) {
     EXPECT_EQ(FileText(dir.path() / "real.ini"), "[S]\nk=2\n");
     EXPECT_EQ(fs::status(dir.path() / "real.ini").permissions(),
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+}
+
+TEST(IniFileByteOrderMark, ReadAsIfAbsentAndKeptOnWriting) {
+    TempFolder dir("ini_bom");
+    const std::string bom = "\xEF\xBB\xBF";
+    struct Case {
+        std::string before, after;
+    } cases[] = {
+        {bom + "[S]\r\nk=1\r\n", bom + "[S]\r\nk=2\r\n\r\n[T]\r\nn=1\r\n"},
+        {bom, bom + "[S]\r\nk=2\r\n\r\n[T]\r\nn=1\r\n"},
+        {"[S]\nk=1\n", "[S]\nk=2\n\n[T]\nn=1\n"},  // no mark is added
+    };
+    const std::string path = (dir.path() / "b.ini").string();
+    for (const Case& c : cases) {
+        dir.Write("b.ini", c.before);
+        toolkit::IniFile ini(path);
+        if (c.before.size() > bom.size()) {
+            EXPECT_EQ(ini.ReadString("S", "k", ""), "1");
+        }
+        ini.WriteString("S", "k", "2");
+        ini.WriteInteger("T", "n", 1);
+        ini.UpdateFile();
+        EXPECT_EQ(FileText(path), c.after);
+    }
+}
+
+TEST(IniFileBounds, ATooLargeFileIsNeitherReadNorReplaced) {
+    TempFolder dir("ini_large");
+    const std::string path = (dir.path() / "print.ini").string();
+    // Sparse files: the one just over the bound is read whole by a reader without
+    // one; the 3 GB one would take that much memory.
+    for (const unsigned long long size : {toolkit::IniFile::kMostBytes + 1, 3ull << 30}) {
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::pwrite(fd, "[S]\nk=1\n", 8, 0), 8);
+        if (::ftruncate(fd, static_cast<off_t>(size)) != 0) GTEST_SKIP() << "no sparse files here";
+        ::close(fd);
+
+        rusage before{};
+        getrusage(RUSAGE_SELF, &before);
+        toolkit::IniFile ini(path);
+        rusage after{};
+        getrusage(RUSAGE_SELF, &after);
+        EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 16 * 1024) << "kB taken for " << size;
+
+        EXPECT_FALSE(ini.ReadValue("S", "k"));
+        try {
+            ini.ThrowIfTooLarge();
+            ADD_FAILURE() << "not too large: " << size;
+        } catch (const toolkit::FileTooLargeError& e) {
+            EXPECT_EQ(e.fileName(), path);
+            EXPECT_EQ(e.size(), size);
+            EXPECT_STREQ(e.what(), (path + " is too large (" + std::to_string(size) + " bytes)").c_str());
+        }
+        ini.WriteString("S", "k", "2");
+        EXPECT_THROW(ini.UpdateFile(), toolkit::WriteError);
+        EXPECT_EQ(fs::file_size(path), size);
+        EXPECT_EQ(FolderNames(dir.path()), std::set<std::string>{"print.ini"});
+    }
+    // At the bound the file is read.
+    dir.Write("print.ini", "[S]\nk=1\n");
+    fs::resize_file(path, toolkit::IniFile::kMostBytes);
+    const toolkit::IniFile ini(path);
+    EXPECT_EQ(ini.ReadString("S", "k", ""), "1");
+    EXPECT_NO_THROW(ini.ThrowIfTooLarge());
+}
+
+TEST(IniFileWrite, RemovesOnlyTheTemporaryFilesOfSavesThatDied) {
+    TempFolder dir("ini_stale");
+    // A process that has ended: its id names no process any more.
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) ::_exit(0);
+    ASSERT_EQ(::waitpid(child, nullptr, 0), child);
+    const std::string dead = std::to_string(child), self = std::to_string(::getpid());
+    const std::set<std::string> stale = {"p.ini." + dead + "-0.tmp", "p.ini." + dead + "-17.tmp"};
+    const std::set<std::string> kept = {
+        "p.ini.1-0.tmp",  // a live process's save in progress
+        "p.ini." + self + "-3.tmp",
+        "other.ini." + dead + "-0.tmp",
+        "p.ini." + dead + ".tmp",
+        "p.ini." + dead + "-0.tmp.keep",
+        "p.ini.0" + dead + "-0.tmp",
+        "p.ini.x-0.tmp",
+        "p.ini.tmp",
+    };
+    dir.Write("p.ini", "[S]\nk=1\n");
+    for (const auto& name : stale) dir.Write(name, "half a save");
+    for (const auto& name : kept) dir.Write(name, "not ours to remove");
+
+    toolkit::IniFile ini((dir.path() / "p.ini").string());
+    ini.WriteString("S", "k", "2");
+    ini.UpdateFile();
+    std::set<std::string> expected = kept;
+    expected.insert("p.ini");
+    EXPECT_EQ(FolderNames(dir.path()), expected);
+    EXPECT_EQ(FileText(dir.path() / "p.ini"), "[S]\nk=2\n");
+}
+
+TEST(IniFileWrite, KeepsTheModeAndLeavesAFileItsOwnerMayNotWrite) {
+    TempFolder dir("ini_modes");
+    const std::string path = (dir.path() / "m.ini").string();
+    // By the mode bits alone: root may write any file, but a file made read-only stays so.
+    const struct {
+        fs::perms mode;
+        bool replaced;
+    } cases[] = {
+        {fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read, false},
+        {fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_write, false},
+        {fs::perms::owner_read | fs::perms::owner_write, true},
+        {fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read, true},
+    };
+    for (const auto& c : cases) {
+        if (fs::exists(path)) fs::permissions(path, fs::perms::owner_all);
+        dir.Write("m.ini", "[S]\nk=1\n");
+        fs::permissions(path, c.mode);
+        toolkit::IniFile ini(path);
+        ini.WriteString("S", "k", "2");
+        if (c.replaced) {
+            ini.UpdateFile();
+        } else {
+            try {
+                ini.UpdateFile();
+                ADD_FAILURE() << "replaced a read-only file, mode " << static_cast<int>(c.mode);
+            } catch (const toolkit::WriteError& e) {
+                EXPECT_EQ(std::string(e.what()), path + " に書き込めません (" + std::strerror(EACCES) + ")");
+            }
+        }
+        EXPECT_EQ(FileText(path), c.replaced ? "[S]\nk=2\n" : "[S]\nk=1\n");
+        EXPECT_EQ(fs::status(path).permissions(), c.mode);
+        EXPECT_EQ(FolderNames(dir.path()), std::set<std::string>{"m.ini"});
+    }
 }

@@ -63,34 +63,44 @@ TEST(InstalledProgram, DecidedByTheReadmeAndKeepsItsSettingsInTheUsersFolder) {
     const std::string program = tree.dir() + "bin/", config = tree.dir() + "config/", doc = tree.dir() + "doc/";
     std::filesystem::create_directories(program);
     std::filesystem::create_directories(doc);
+    tree.Write("bin/print.ini", "[StringsPrinter1]\r\n");
     const struct {
-        bool readmeBeside, readmeInstalled, writable;
+        bool readmeBeside, readmeInstalled, writable, userCopy;
         std::string config;
         bool installed;
-        std::string ini, readme;
+        std::string ini, readme, read;
     } cases[] = {
-        // Installed: the settings never go beside the program, even where root may write.
-        {false, true, true, config, true, config + "print.ini", doc + "qibv.txt"},
-        {false, true, false, config, true, config + "print.ini", doc + "qibv.txt"},
-        {false, true, true, "", true, program + "print.ini", doc + "qibv.txt"},
-        // Portable: as ever.
-        {true, true, true, config, false, program + "print.ini", program + "qibv.txt"},
-        {true, true, false, config, false, config + "print.ini", program + "qibv.txt"},
-        {false, false, true, config, false, program + "print.ini", program + "qibv.txt"},
-        {false, false, false, config, false, config + "print.ini", program + "qibv.txt"},
+        // Installed: the settings never go beside the program, even where root may write,
+        // and are never read there.
+        {false, true, true, false, config, true, config + "print.ini", doc + "qibv.txt", config + "print.ini"},
+        {false, true, false, false, config, true, config + "print.ini", doc + "qibv.txt", config + "print.ini"},
+        {false, true, true, false, "", true, program + "print.ini", doc + "qibv.txt", program + "print.ini"},
+        // Portable: beside the program where it may write.
+        {true, true, true, true, config, false, program + "print.ini", program + "qibv.txt", program + "print.ini"},
+        {false, false, true, false, config, false, program + "print.ini", program + "qibv.txt", program + "print.ini"},
+        // A read-only portable folder: saved in the user's copy, read beside the program until that exists.
+        {true, true, false, false, config, false, config + "print.ini", program + "qibv.txt", program + "print.ini"},
+        {false, false, false, false, config, false, config + "print.ini", program + "qibv.txt", program + "print.ini"},
+        {true, true, false, true, config, false, config + "print.ini", program + "qibv.txt", config + "print.ini"},
     };
     for (const auto& c : cases) {
         std::filesystem::remove(program + "qibv.txt");
         std::filesystem::remove(doc + "qibv.txt");
+        std::filesystem::remove_all(config);
         if (c.readmeBeside) tree.Write("bin/qibv.txt", "portable");
         if (c.readmeInstalled) tree.Write("doc/qibv.txt", "installed");
+        if (c.userCopy) {
+            std::filesystem::create_directories(config);
+            tree.Write("config/print.ini", "[StringsPrinter1]\r\n");
+        }
         const bool writable = c.writable;
         const AppFiles files =
             LocateAppFiles(program, c.config, doc, [writable](const std::string&) { return writable; });
         const std::string what = std::to_string(c.readmeBeside) + std::to_string(c.readmeInstalled) +
-                                 std::to_string(c.writable) + c.config;
+                                 std::to_string(c.writable) + std::to_string(c.userCopy) + c.config;
         EXPECT_EQ(files.installed, c.installed) << what;
         EXPECT_EQ(files.iniPath, c.ini) << what;
+        EXPECT_EQ(files.iniReadPath, c.read) << what;
         EXPECT_EQ(files.readmePath, c.readme) << what;
     }
 }

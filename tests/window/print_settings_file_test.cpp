@@ -2,7 +2,11 @@
 
 #include <QAction>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
+#include "settings_location.h"
+#include "sjis_unicode.h"
 #include "store_ini.h"
 #include "string_list.h"
 #include "strings_printer.h"
@@ -20,6 +24,24 @@ void AnswerDialog(TForm1& form, bool ok, int* calls, TStringsPrinterHeaderAlign*
         if (ok) printer->SetColumnCount(2);
         return ok;
     };
+}
+
+std::string ReadBytes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Stores settings of three columns, centred header, in the file; returns its bytes.
+std::string StoreThreeColumns(const std::string& ini) {
+    TStringsPrinter stored("StringsPrinter1");
+    stored.SetColumnCount(3);
+    stored.SetHeaderAlign(haCenter);
+    SaveComponentToIni(stored, ini, "StringsPrinter1", "Property");
+    return ReadBytes(ini);
+}
+
+bool Contains(const std::string& text, const char* utf8) {
+    return text.find(toolkit::SjisFromUtf8(utf8)) != std::string::npos;
 }
 
 }  // namespace
@@ -80,4 +102,84 @@ TEST(PrintSettingsFile, ADamagedFileIsReportedAndTheProgramGoesOn) {
     ASSERT_EQ(log.messages.size(), 1u);
     EXPECT_TRUE(form.isVisible());
     EXPECT_EQ(form.StringsPrinter1->ColumnCount(), 1);
+}
+
+TEST(PrintSettingsFile, AByteOrderMarkBeforeTheSettingsIsReadAndKept) {
+    TempFolder folder("ini_bom_window");
+    WriteFolder(folder);
+    const std::string ini = folder.dir() + "print.ini";
+    folder.Write("print.ini", "\xEF\xBB\xBF" + StoreThreeColumns(ini));
+
+    MessageLog log;
+    TForm1 form(folder.dir());
+    form.show();
+    EXPECT_EQ(form.StringsPrinter1->ColumnCount(), 3);
+    int calls = 0;
+    AnswerDialog(form, true, &calls);
+    form.A_PrnOut->trigger();
+    const std::string after = ReadBytes(ini);
+    EXPECT_EQ(after.rfind("\xEF\xBB\xBF[StringsPrinter1]\r\n", 0), 0u) << after;
+    EXPECT_EQ(after.find("[StringsPrinter1]", 4), std::string::npos) << "a second section";
+    EXPECT_TRUE(log.messages.empty());
+}
+
+TEST(PrintSettingsFile, AFileTooLargeIsReportedOnceAndNeverReplaced) {
+    TempFolder folder("ini_large_window");
+    WriteFolder(folder);
+    const std::string ini = folder.dir() + "print.ini";
+    StoreThreeColumns(ini);
+    const std::uintmax_t size = (64 << 20) + 1;
+    std::filesystem::resize_file(ini, size);  // sparse, the settings in front
+
+    MessageLog log;
+    TForm1 form(folder.dir());
+    form.show();
+    ASSERT_EQ(log.messages.size(), 1u);
+    EXPECT_EQ(log.messages[0].text, toolkit::SjisFromUtf8("印刷設定 \"" + ini +
+                                                          "\" が大きすぎます (67108865 バイト)。既定の設定で続けます。"));
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(form.StringsPrinter1->ColumnCount(), 1);
+
+    // OK cannot keep the settings in it: the write error, and the file stays.
+    int calls = 0;
+    AnswerDialog(form, true, &calls);
+    form.A_PrnOut->trigger();
+    ASSERT_EQ(log.messages.size(), 2u);
+    EXPECT_TRUE(Contains(log.messages[1].text, (ini + " に書き込めません").c_str())) << log.messages[1].text;
+    EXPECT_EQ(std::filesystem::file_size(ini), size);
+}
+
+TEST(PrintSettingsFile, AReadOnlyPortableFolderLendsItsSettingsToTheUsersCopy) {
+    TempFolder folder("ini_readonly_portable");
+    WriteFolder(folder);
+    folder.Write("qibv.txt", "read me\r\n");
+    const std::string beside = folder.dir() + "print.ini";
+    folder.Write("print.ini", StoreThreeColumns(beside) + "\r\n[Notes]\r\nmine=1\r\n");
+    const std::string besideBefore = ReadBytes(beside);
+    TempFolder config("ini_readonly_config");
+    const std::string user = config.dir() + "qibv/print.ini";
+    const auto locate = [&] {
+        return LocateAppFiles(folder.dir(), config.dir() + "qibv", "", [](const std::string&) { return false; });
+    };
+
+    MessageLog log;
+    {
+        TForm1 form(folder.dir(), locate());
+        form.show();
+        EXPECT_EQ(form.StringsPrinter1->ColumnCount(), 3);
+        int calls = 0;
+        AnswerDialog(form, false, &calls);
+        form.A_PrnOut->trigger();  // the settings beside the program are no first start
+        EXPECT_EQ(form.StringsPrinter1->HeaderAlign(), haCenter);
+        AnswerDialog(form, true, &calls);
+        form.A_PrnOut->trigger();
+    }
+    EXPECT_EQ(ReadBytes(beside), besideBefore);
+    // The user's copy holds everything the file beside the program held.
+    EXPECT_NE(ReadBytes(user).find("\r\n[Notes]\r\nmine=1\r\n"), std::string::npos);
+
+    TForm1 again(folder.dir(), locate());
+    again.show();
+    EXPECT_EQ(again.StringsPrinter1->ColumnCount(), 2);
+    EXPECT_TRUE(log.messages.empty());
 }

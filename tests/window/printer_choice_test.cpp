@@ -113,6 +113,7 @@ TEST(PrinterChoice, OnlyTheViewersSectionCountsAsNoPrinterSettings) {
         {"", false},
         {"[Viewer]\r\nPrinter=A\r\n[StringsPrinter1]\r\nProperty1=00\r\n", false},
         {"; note\r\n[Viewer]\r\n", false},
+        {"\xEF\xBB\xBF[Viewer]\r\nPrinter=A\r\n", true},  // an editor's byte order mark
     };
     EXPECT_FALSE(HoldsOnlyViewerSettings(ini));  // no file
     for (const Case& c : cases) {

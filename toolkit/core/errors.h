@@ -39,4 +39,17 @@ public:
     using Error::Error;
 };
 
+// A file far larger than its kind ever is; it was not read.
+class FileTooLargeError : public ReadError {
+public:
+    FileTooLargeError(const std::string& fileName, unsigned long long size)
+        : ReadError(fileName + " is too large (" + std::to_string(size) + " bytes)"), fileName_(fileName), size_(size) {}
+    const std::string& fileName() const { return fileName_; }
+    unsigned long long size() const { return size_; }
+
+private:
+    std::string fileName_;
+    unsigned long long size_;
+};
+
 }  // namespace toolkit

@@ -1,19 +1,26 @@
 #include "ini_file.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <cstring>
 #include <filesystem>
+#include <limits>
 #include <utility>
 
 #include "ascii_case.h"
 #include "errors.h"
+#include "plain_decimal.h"
 
 namespace toolkit {
 namespace {
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
@@ -86,6 +93,39 @@ private:
     int fd_;
 };
 
+// The process id in the name of one of our temporary files beside the file
+// named fileName ("<fileName>.<pid>-<attempt>.tmp"); none for any other name.
+std::optional<pid_t> TemporaryFileOwner(std::string_view name, std::string_view fileName) {
+    if (name.size() < fileName.size() + 4 || !name.starts_with(fileName) || !name.ends_with(".tmp"))
+        return std::nullopt;
+    name = name.substr(fileName.size(), name.size() - fileName.size() - 4);
+    if (!name.starts_with('.')) return std::nullopt;
+    name.remove_prefix(1);
+    const std::size_t dash = name.find('-');
+    if (dash == std::string_view::npos) return std::nullopt;
+    const auto pid = PlainDecimal(name.substr(0, dash));
+    if (!pid || !PlainDecimal(name.substr(dash + 1)) || *pid <= 0 || *pid > std::numeric_limits<pid_t>::max())
+        return std::nullopt;
+    return static_cast<pid_t>(*pid);
+}
+
+// A save killed half way leaves its temporary file behind; those of processes
+// that no longer exist are removed. Another running save's file is left alone.
+void RemoveStaleTemporaryFiles(const std::string& target) {
+    const std::filesystem::path path(target);
+    const std::string fileName = path.filename().string();
+    const std::filesystem::path folder = path.parent_path().empty() ? "." : path.parent_path();
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        const std::optional<pid_t> owner = TemporaryFileOwner(name, fileName);
+        if (!owner || *owner == ::getpid()) continue;
+        if (::kill(*owner, 0) == 0 || errno != ESRCH) continue;
+        struct stat st {};
+        if (::lstat(it->path().c_str(), &st) == 0 && S_ISREG(st.st_mode)) (void)::unlink(it->path().c_str());
+    }
+}
+
 }  // namespace
 
 IniFile::IniFile(std::string path) : path_(std::move(path)) {
@@ -94,25 +134,40 @@ IniFile::IniFile(std::string path) : path_(std::move(path)) {
         // A missing file or folder is the normal first start; anything else
         // may hold settings we could not see, so it must not be replaced.
         unreadable_ = errno != ENOENT && errno != ENOTDIR;
+        readError_ = errno;
         return;
     }
     struct stat st {};
     if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) {
         unreadable_ = true;
+        readError_ = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+        return;
+    }
+    const auto tooLarge = [this](unsigned long long size) {
+        unreadable_ = true;
+        readError_ = EFBIG;
+        tooLargeSize_ = size;
+    };
+    if (static_cast<unsigned long long>(st.st_size) > kMostBytes) {
+        tooLarge(static_cast<unsigned long long>(st.st_size));
         return;
     }
     // One read into a buffer of the file's size; the file is never copied again.
+    // A file that grows meanwhile is read up to one byte past the bound.
+    constexpr std::size_t kLimit = kMostBytes + 1;
     text_.resize(static_cast<std::size_t>(st.st_size));
     std::size_t length = 0;
     for (;;) {
         char more[1 << 16];
         const bool full = length == text_.size();
         char* target = full ? more : text_.data() + length;
-        const std::size_t room = full ? sizeof more : text_.size() - length;
+        const std::size_t room = full ? std::min(sizeof more, kLimit - length) : text_.size() - length;
+        if (room == 0) break;
         const ssize_t n = ::read(fd.get(), target, room);
         if (n < 0) {
             if (errno == EINTR) continue;
             unreadable_ = true;
+            readError_ = errno;
             text_.clear();
             return;
         }
@@ -120,12 +175,20 @@ IniFile::IniFile(std::string path) : path_(std::move(path)) {
         if (full) text_.append(more, static_cast<std::size_t>(n));
         length += static_cast<std::size_t>(n);
     }
+    if (length > kMostBytes) {
+        text_ = std::string();
+        tooLarge(length);
+        return;
+    }
     text_.resize(length);
     Parse();
 }
 
 void IniFile::Parse() {
-    const std::string_view text = text_;
+    std::string_view text = text_;
+    // Read as if the mark were not there; it is written back before the first line.
+    byteOrderMark_ = text.starts_with(kByteOrderMark);
+    if (byteOrderMark_) text.remove_prefix(kByteOrderMark.size());
     std::size_t start = 0;
     while (start < text.size()) {
         std::size_t stop = start;
@@ -287,11 +350,27 @@ void IniFile::DeleteKeysIf(std::string_view section, const std::function<bool(st
     }
 }
 
-void IniFile::ThrowWriteError() const { throw WriteError(path_ + " に書き込めません"); }
+bool IniFile::HoldsOnlySection(std::string_view section) const {
+    bool inSection = false;
+    for (const Line& line : lines_) {
+        if (line.deleted || Trimmed(line.text).empty()) continue;
+        if (line.kind == Kind::Section) inSection = EqualsIgnoringAsciiCase(line.name, section);
+        if (!inSection) return false;
+    }
+    return inSection;
+}
+
+void IniFile::ThrowIfTooLarge() const {
+    if (tooLargeSize_) throw FileTooLargeError(path_, *tooLargeSize_);
+}
+
+void IniFile::ThrowWriteError(int error) const {
+    throw WriteError(path_ + " に書き込めません (" + std::strerror(error) + ")");
+}
 
 void IniFile::UpdateFile() {
     if (!modified_) return;
-    if (unreadable_) ThrowWriteError();
+    if (unreadable_) ThrowWriteError(readError_);
 
     // Through a symbolic link the file it names is replaced, not the link.
     std::string target = path_;
@@ -302,8 +381,11 @@ void IniFile::UpdateFile() {
     }
     struct stat st {};
     const bool existed = ::stat(target.c_str(), &st) == 0;
-    // A file made read-only is left alone, as the user asked.
-    if (existed && ::access(target.c_str(), W_OK) != 0) ThrowWriteError();
+    // A file made read-only is left alone, as the user asked; root too, who
+    // could write it anyway, is held by the mode.
+    if (existed && (st.st_mode & S_IWUSR) == 0) ThrowWriteError(EACCES);
+    if (existed && ::access(target.c_str(), W_OK) != 0) ThrowWriteError(errno);
+    RemoveStaleTemporaryFiles(target);
 
     std::string temp;
     int fd = -1;
@@ -312,14 +394,15 @@ void IniFile::UpdateFile() {
         fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0 && errno != EEXIST) break;
     }
-    if (fd < 0) ThrowWriteError();
+    if (fd < 0) ThrowWriteError(errno);
     FdCloser file(fd);
     const auto fail = [&]() {
+        const int error = errno;
         ::close(file.release());
         ::unlink(temp.c_str());
-        ThrowWriteError();
+        ThrowWriteError(error);
     };
-    if (existed) (void)::fchmod(fd, st.st_mode & 07777);
+    if (existed && ::fchmod(fd, st.st_mode & 07777) != 0) fail();
 
     std::string buffer;
     constexpr std::size_t kBufferSize = 1 << 16;
@@ -333,18 +416,16 @@ void IniFile::UpdateFile() {
         buffer.append(piece);
         return true;
     };
+    if (byteOrderMark_ && !put(kByteOrderMark)) fail();
     for (const Line& line : lines_) {
         if (line.deleted) continue;
         if (!put(line.text) || !put(line.end)) fail();
     }
     if (!WriteAll(fd, buffer) || ::fsync(fd) != 0) fail();
-    if (::close(file.release()) != 0) {
+    if (::close(file.release()) != 0 || ::rename(temp.c_str(), target.c_str()) != 0) {
+        const int error = errno;
         ::unlink(temp.c_str());
-        ThrowWriteError();
-    }
-    if (::rename(temp.c_str(), target.c_str()) != 0) {
-        ::unlink(temp.c_str());
-        ThrowWriteError();
+        ThrowWriteError(error);
     }
     // The rename itself reaches the disk with the folder.
     const std::filesystem::path folder = std::filesystem::path(target).parent_path();

@@ -2,7 +2,8 @@
 // them. Section and key names match with ASCII letter case ignored. The file is
 // read once; changes are kept in memory and UpdateFile replaces the file in one
 // step, leaving every line that was not changed byte for byte as it was (other
-// sections and keys, comments, blank lines, line ends).
+// sections and keys, comments, blank lines, line ends, a UTF-8 byte order mark
+// that editors put before the first line).
 #pragma once
 
 #include <deque>
@@ -16,13 +17,19 @@ namespace toolkit {
 
 class IniFile {
 public:
+    // Far above any settings file; a larger file is never read whole.
+    static constexpr unsigned long long kMostBytes = 64ull << 20;
+
     // Reads the file. A missing file (or folder) reads as an empty one; so does
-    // a file that cannot be read, which UpdateFile then refuses to replace.
+    // a file that cannot be read or is larger than kMostBytes, which UpdateFile
+    // then refuses to replace.
     explicit IniFile(std::string path);
     IniFile(const IniFile&) = delete;
     IniFile& operator=(const IniFile&) = delete;
 
     const std::string& Path() const { return path_; }
+    // Throws FileTooLargeError when the file was too large to be read.
+    void ThrowIfTooLarge() const;
 
     // The value of the first such key, spaces and tabs around it removed and a
     // pair of enclosing quotes taken off. The view lives as long as the file object.
@@ -45,11 +52,15 @@ public:
     void DeleteKey(std::string_view section, std::string_view key);
     // Removes every key of the section whose name the predicate accepts.
     void DeleteKeysIf(std::string_view section, const std::function<bool(std::string_view key)>& accept);
+    // Whether the file holds that section and, outside it, nothing but blank lines.
+    bool HoldsOnlySection(std::string_view section) const;
 
     bool Modified() const { return modified_; }
     // Writes the changes, if any: the new text goes into a temporary file beside
-    // the old one, reaches the disk, and is then renamed over it, so the file is
-    // never left half written. Throws WriteError "<path> に書き込めません".
+    // the old one, reaches the disk, and is then renamed over it with the old
+    // file's mode, so the file is never left half written. A file whose owner
+    // may not write it is left alone. Temporary files that a killed save left
+    // beside it are removed. Throws WriteError "<path> に書き込めません (reason)".
     void UpdateFile();
 
 private:
@@ -71,11 +82,14 @@ private:
     std::size_t FindKey(std::string_view section, std::string_view key) const;
     std::size_t FindSection(std::string_view section) const;
     std::string_view Keep(std::string text);
-    [[noreturn]] void ThrowWriteError() const;
+    [[noreturn]] void ThrowWriteError(int error) const;
 
     std::string path_;
     std::string text_;
     bool unreadable_ = false;
+    int readError_ = 0;  // why an unreadable file could not be read
+    std::optional<unsigned long long> tooLargeSize_;
+    bool byteOrderMark_ = false;
     bool modified_ = false;
     std::string_view newLineEnd_ = "\r\n";
     std::vector<Line> lines_;

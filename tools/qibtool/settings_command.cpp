@@ -30,6 +30,9 @@ int RunSettings(const std::vector<std::string>& args, Streams& io) {
     } catch (const toolkit::FileOpenError& e) {
         io.err << "qibtool: " << e.what() << '\n';
         return kExitFailure;
+    } catch (const toolkit::FileTooLargeError& e) {
+        io.err << "qibtool: " << e.what() << '\n';
+        return kExitFailure;
     } catch (const toolkit::Error& e) {
         io.err << "qibtool: " << *file << ": " << e.what() << '\n';
         return kExitFailure;
