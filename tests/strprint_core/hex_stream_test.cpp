@@ -286,7 +286,7 @@ TEST(SaveStreamToIni, UnwritablePathsGiveTheMessage) {
             Save("abc", path);
             ADD_FAILURE() << "no error for " << path;
         } catch (const toolkit::WriteError& e) {
-            EXPECT_STREQ(e.what(), (path + " に書き込めません").c_str());
+            EXPECT_EQ(std::string(e.what()).rfind(path + " に書き込めません (", 0), 0u) << e.what();
         }
         // Nothing to write: nothing to fail.
         EXPECT_NO_THROW(Save("", path));
