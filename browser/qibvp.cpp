@@ -42,6 +42,7 @@
 #include "print_settings_dialog.h"
 #include "printer_choice.h"
 #include "screen_fit.h"
+#include "settings_stream_error.h"
 #include "splitter_bar.h"
 #include "string_list.h"
 #include "store_ini.h"
@@ -810,7 +811,11 @@ void TForm1::RememberPrinterChoice(const std::optional<PrinterChoice>& before, c
 }
 
 void TForm1::LoadPrintSettings() {
-    LoadComponentFromIni(*StringsPrinter1, IniPath, "StringsPrinter1", "Property");
+    try {
+        LoadComponentFromIni(*StringsPrinter1, IniPath, "StringsPrinter1", "Property");
+    } catch (const SettingsStreamError& e) {
+        throw toolkit::ReadError(UnreadableSettingsMessage(IniPath, e));
+    }
 }
 
 void TForm1::SavePrintSettings() {
