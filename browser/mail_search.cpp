@@ -295,7 +295,10 @@ bool RunRows(std::size_t count, unsigned threads, const SearchProgress& progress
     const std::thread::id caller = std::this_thread::get_id();
     using Clock = std::chrono::steady_clock;
     constexpr auto kProgressEvery = std::chrono::milliseconds(30);
-    Clock::time_point nextReport = Clock::now();  // the first report comes after the first row
+    // One report before any row: the caller's thread may get no row at all
+    // when the others are quicker, and its window must still answer Cancel.
+    if (progress && !progress(0)) return true;
+    Clock::time_point nextReport = Clock::now() + kProgressEvery;
     std::atomic<std::size_t> done{0};
     std::atomic<bool> cancel{false};
     try {

@@ -42,6 +42,7 @@
 #include "print_settings_dialog.h"
 #include "printer_choice.h"
 #include "screen_fit.h"
+#include "settings_stream_error.h"
 #include "splitter_bar.h"
 #include "string_list.h"
 #include "store_ini.h"
@@ -816,6 +817,8 @@ void TForm1::RememberPrinterChoice(const std::optional<PrinterChoice>& before, c
 void TForm1::LoadPrintSettings() {
     try {
         LoadComponentFromIni(*StringsPrinter1, SettingsReadPath(), "StringsPrinter1", "Property");
+    } catch (const SettingsStreamError& e) {
+        throw toolkit::ReadError(UnreadableSettingsMessage(SettingsReadPath(), e));
     } catch (const toolkit::FileTooLargeError& e) {
         throw toolkit::ReadError("印刷設定 \"" + e.fileName() + "\" が大きすぎます (" + std::to_string(e.size()) +
                                  " バイト)。既定の設定で続けます。");

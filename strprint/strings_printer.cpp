@@ -151,6 +151,11 @@ int32_t RatioPrinterDpi(int32_t screenDpi) {
 
 }  // namespace
 
+int32_t TStringsPrinter::LaidOutFontSize() const {
+    const int64_t size = font_->Size();
+    return static_cast<int32_t>(std::clamp<int64_t>(size < 0 ? -size : size, kMinFontSize, kMaxFontSize));
+}
+
 double TStringsPrinter::ScreenPrinterRatio() {
     const int32_t screenDpi = toolkit::ScreenPixelsPerInch();
     return static_cast<double>(screenDpi) / RatioPrinterDpi(screenDpi);
@@ -208,7 +213,7 @@ TPageGeometry TStringsPrinter::ComputePageGeometry(int lineCount) {
     const int32_t screenDpi = toolkit::ScreenPixelsPerInch();
     g.pageFont = *font_;
     g.pageFont.PixelsPerInch = screenDpi;
-    g.pageFont.Height = -RoundHalfEven(font_->Size() * static_cast<double>(RatioPrinterDpi(screenDpi)) / 72.0);
+    g.pageFont.Height = -RoundHalfEven(LaidOutFontSize() * static_cast<double>(RatioPrinterDpi(screenDpi)) / 72.0);
     {
         toolkit::PagePicture scratch;
         scratch.SetSize(g.pageWidth, g.pageHeight);

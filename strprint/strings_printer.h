@@ -142,6 +142,16 @@ public:
     // false when page creation was cancelled (no window then).
     virtual bool Preview(const toolkit::StringList& lines);
 
+    // The font sizes pages are laid out at, in points: lines, with header and
+    // footer in the same font, still fit an A4 page with the default margins
+    // (above about 230 points only header and footer print).
+    static constexpr int32_t kMinFontSize = 1;
+    static constexpr int32_t kMaxFontSize = 200;
+    // Font's size in points as pages are laid out: a height that stands for
+    // no size in that range (0, or one far too large) is taken to the nearest
+    // end of it, a positive (cell) height by its magnitude. Font keeps its height.
+    int32_t LaidOutFontSize() const;
+
     double ScreenPrinterRatio();
     int32_t MmToPrinterPixels(double millimetres);
     toolkit::Rect GetPrintOffsets();

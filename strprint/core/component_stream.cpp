@@ -1,11 +1,11 @@
 #include "component_stream.h"
 
-#include <cstdio>
 #include <string>
 #include <string_view>
 
 #include "ascii_case.h"
 #include "errors.h"
+#include "settings_stream_error.h"
 #include "sjis_unicode.h"
 
 namespace {
@@ -22,12 +22,6 @@ const TPropertyTable& DesignPositionProperties() {
             "Top", [](const TStoreComponent& c) { return c.Top; }, [](TStoreComponent& c, int32_t v) { c.Top = v; }, 0),
     };
     return table;
-}
-
-std::string Hex2(unsigned value) {
-    char buffer[8];
-    std::snprintf(buffer, sizeof buffer, "0x%02X", value & 0xFFu);
-    return buffer;
 }
 
 // ---- writing ----
@@ -148,80 +142,79 @@ private:
 
 // ---- reading ----
 
+using Part = SettingsStreamPart;
+
 class Reader {
 public:
     explicit Reader(TMemoryStream& stream) : stream_(stream) {}
 
     std::size_t Offset() const { return stream_.Position(); }
     std::size_t Left() const { return stream_.Size() - stream_.Position(); }
+    // Properties applied so far; a failure reports how many kept their new values.
+    int applied = 0;
 
-    [[noreturn]] void Fail(const std::string& problem, std::size_t offset) const {
-        throw toolkit::ReadError("Invalid settings stream: " + problem + " at byte " + std::to_string(offset));
-    }
-    [[noreturn]] void Truncated(const std::string& what) const {
-        Fail("the stream ends inside " + what, stream_.Size());
-    }
+    [[noreturn]] void Fail(SettingsStreamError error) const { throw error.Applied(applied); }
+    [[noreturn]] void Truncated(const Part& part) const { Fail(SettingsStreamError::EndsInside(part, stream_.Size())); }
 
-    std::string_view Take(std::size_t count, const std::string& what) {
-        if (count > Left()) Truncated(what);
+    std::string_view Take(std::size_t count, const Part& part) {
+        if (count > Left()) Truncated(part);
         return stream_.Read(count);
     }
-    uint8_t Byte(const std::string& what) { return static_cast<uint8_t>(Take(1, what)[0]); }
-    uint32_t Uint32(const std::string& what) {
-        const std::string_view b = Take(4, what);
+    uint8_t Byte(const Part& part) { return static_cast<uint8_t>(Take(1, part)[0]); }
+    uint32_t Uint32(const Part& part) {
+        const std::string_view b = Take(4, part);
         uint32_t v = 0;
         for (int i = 3; i >= 0; --i) v = (v << 8) | static_cast<uint8_t>(b[static_cast<std::size_t>(i)]);
         return v;
     }
-    std::string ShortString(const std::string& what) {
-        const uint8_t length = Byte(what);
-        return std::string(Take(length, what));
+    std::string ShortString(const Part& part) {
+        const uint8_t length = Byte(part);
+        return std::string(Take(length, part));
     }
 
     // A 4-byte length of units of unitSize bytes, checked against what is left
     // before anything is allocated.
-    std::size_t CheckedLength(std::size_t unitSize, const std::string& what) {
+    std::size_t CheckedLength(std::size_t unitSize, const Part& part) {
         const std::size_t at = Offset();
-        const uint32_t count = Uint32(what);
+        const uint32_t count = Uint32(part);
         if (static_cast<uint64_t>(count) * unitSize > Left())
-            Fail(what + " declares " + std::to_string(count) + (unitSize == 1 ? " bytes" : " units") +
-                     ", more than the " + std::to_string(Left()) + " bytes left",
-                 at);
+            Fail(SettingsStreamError::LengthBeyondEnd(part.property, count, unitSize, Left(), at));
         return count;
     }
 
-    void Property(TStoreComponent& component, const TPropertyInfo& p, const std::string& what) {
+    void Property(TStoreComponent& component, const TPropertyInfo& p) {
+        const Part part = Part::Of(p.Name);
         const std::size_t at = Offset();
-        const uint8_t kind = Byte(what);
+        const uint8_t kind = Byte(part);
         switch (p.Type) {
-            case TPropertyType::Integer: p.SetInteger(component, IntegerPayload(kind, p, at, what)); return;
+            case TPropertyType::Integer: p.SetInteger(component, IntegerPayload(kind, p, at)); return;
             case TPropertyType::Boolean:
-                if (kind != vaFalse && kind != vaTrue) WrongKind(kind, p, at, "false or true");
+                if (kind != vaFalse && kind != vaTrue) WrongKind(kind, p, at, SettingsStreamError::Boolean);
                 p.SetInteger(component, kind == vaTrue ? 1 : 0);
                 return;
-            case TPropertyType::Text: p.SetText(component, TextPayload(kind, p, at, what)); return;
+            case TPropertyType::Text: p.SetText(component, TextPayload(kind, p, at)); return;
             case TPropertyType::Enumeration: {
-                if (kind != vaIdent) WrongKind(kind, p, at, "an identifier");
+                if (kind != vaIdent) WrongKind(kind, p, at, SettingsStreamError::Identifier);
                 const std::size_t identAt = Offset();
-                const std::string ident = ShortString(what);
+                const std::string ident = ShortString(part);
                 for (std::size_t i = 0; i < p.Identifiers.size(); ++i)
                     if (toolkit::EqualsIgnoringAsciiCase(ident, p.Identifiers[i])) {
                         p.SetInteger(component, static_cast<int32_t>(i));
                         return;
                     }
-                Fail(what + " has the unknown identifier \"" + ident + "\"", identAt);
+                Fail(SettingsStreamError::UnknownIdentifier(p.Name, ident, identAt));
             }
             case TPropertyType::Set: {
-                if (kind != vaSet) WrongKind(kind, p, at, "a set");
+                if (kind != vaSet) WrongKind(kind, p, at, SettingsStreamError::Set);
                 uint32_t bits = 0;
                 for (;;) {
                     const std::size_t identAt = Offset();
-                    const std::string ident = ShortString(what);
+                    const std::string ident = ShortString(part);
                     if (ident.empty()) break;
                     std::size_t i = 0;
                     while (i < p.Identifiers.size() && !toolkit::EqualsIgnoringAsciiCase(ident, p.Identifiers[i])) ++i;
                     if (i == p.Identifiers.size() || i >= 32)
-                        Fail(what + " has the unknown set element \"" + ident + "\"", identAt);
+                        Fail(SettingsStreamError::UnknownSetElement(p.Name, ident, identAt));
                     bits |= 1u << i;
                 }
                 p.SetInteger(component, static_cast<int32_t>(bits));
@@ -229,67 +222,70 @@ public:
             }
             case TPropertyType::NamedInteger: {
                 if (kind != vaIdent) {
-                    p.SetInteger(component, IntegerPayload(kind, p, at, what));
+                    p.SetInteger(component, IntegerPayload(kind, p, at));
                     return;
                 }
                 const std::size_t identAt = Offset();
-                const std::string ident = ShortString(what);
+                const std::string ident = ShortString(part);
                 for (const TNamedValue& n : p.NamedValues)
                     if (toolkit::EqualsIgnoringAsciiCase(ident, n.Name)) {
                         p.SetInteger(component, n.Value);
                         return;
                     }
-                Fail(what + " has the unknown identifier \"" + ident + "\"", identAt);
+                Fail(SettingsStreamError::UnknownIdentifier(p.Name, ident, identAt));
             }
         }
     }
 
 private:
-    [[noreturn]] void WrongKind(uint8_t kind, const TPropertyInfo& p, std::size_t at, const std::string& expected) {
-        Fail("property \"" + p.Name + "\" has a value of kind " + Hex2(kind) + " where " + expected + " is expected",
-             at);
+    [[noreturn]] void WrongKind(uint8_t kind, const TPropertyInfo& p, std::size_t at,
+                                SettingsStreamError::Expected expected) const {
+        Fail(SettingsStreamError::WrongKind(p.Name, kind, expected, at));
     }
 
-    int32_t IntegerPayload(uint8_t kind, const TPropertyInfo& p, std::size_t at, const std::string& what) {
+    int32_t IntegerPayload(uint8_t kind, const TPropertyInfo& p, std::size_t at) {
+        const Part part = Part::Of(p.Name);
         switch (kind) {
-            case vaInt8: return static_cast<int8_t>(Byte(what));
+            case vaInt8: return static_cast<int8_t>(Byte(part));
             case vaInt16: {
-                const uint8_t lo = Byte(what);
-                const uint8_t hi = Byte(what);
+                const uint8_t lo = Byte(part);
+                const uint8_t hi = Byte(part);
                 return static_cast<int16_t>(static_cast<uint16_t>(lo | (hi << 8)));
             }
-            case vaInt32: return static_cast<int32_t>(Uint32(what));
+            case vaInt32: return static_cast<int32_t>(Uint32(part));
             default:
                 WrongKind(kind, p, at,
-                          p.Type == TPropertyType::NamedInteger ? "an identifier or an integer" : "an integer");
+                          p.Type == TPropertyType::NamedInteger ? SettingsStreamError::IdentifierOrInteger
+                                                                : SettingsStreamError::Integer);
         }
     }
 
-    std::string TextPayload(uint8_t kind, const TPropertyInfo& p, std::size_t at, const std::string& what) {
+    std::string TextPayload(uint8_t kind, const TPropertyInfo& p, std::size_t at) {
+        const Part part = Part::Of(p.Name);
         switch (kind) {
             case vaString: {
                 // Single-byte texts are in the system's code page, Shift_JIS.
-                const uint8_t length = Byte(what);
-                return std::string(Take(length, what));
+                const uint8_t length = Byte(part);
+                return std::string(Take(length, part));
             }
             case vaLString: {
-                const std::size_t length = CheckedLength(1, what);
-                return std::string(Take(length, what));
+                const std::size_t length = CheckedLength(1, part);
+                return std::string(Take(length, part));
             }
             case vaUTF8String: {
-                const std::size_t length = CheckedLength(1, what);
-                return Utf8ToSjis(Take(length, what));
+                const std::size_t length = CheckedLength(1, part);
+                return Utf8ToSjis(Take(length, part));
             }
             case vaWString: {
-                const std::size_t count = CheckedLength(2, what);
-                const std::string_view b = Take(2 * count, what);
+                const std::size_t count = CheckedLength(2, part);
+                const std::string_view b = Take(2 * count, part);
                 std::u16string units(count, u'\0');
                 for (std::size_t i = 0; i < count; ++i)
                     units[i] = static_cast<char16_t>(static_cast<uint8_t>(b[2 * i]) |
                                                      (static_cast<uint8_t>(b[2 * i + 1]) << 8));
                 return toolkit::Utf16ToSjis(units);
             }
-            default: WrongKind(kind, p, at, "a text");
+            default: WrongKind(kind, p, at, SettingsStreamError::Text);
         }
     }
 
@@ -357,18 +353,19 @@ void ReadComponent(TMemoryStream& stream, TStoreComponent& component) {
     Reader r(stream);
     const std::size_t start = r.Offset();
     if (r.Left() < kSignature.size() || stream.Read(kSignature.size()) != kSignature)
-        r.Fail("the signature \"TPF0\" is missing", start);
-    r.ShortString("the class name");
-    component.Name = r.ShortString("the component name");
+        r.Fail(SettingsStreamError::MissingSignature(start));
+    r.ShortString({Part::ClassName, {}});
+    component.Name = r.ShortString({Part::ComponentName, {}});
     for (;;) {
         const std::size_t at = r.Offset();
-        const std::string name = r.ShortString("the property list");
+        const std::string name = r.ShortString({Part::PropertyList, {}});
         if (name.empty()) break;
         const TPropertyInfo* p = FindProperty(component.Properties(), name);
         if (!p) p = FindProperty(DesignPositionProperties(), name);
-        if (!p) r.Fail("unknown property \"" + name + "\" of " + component.ClassName(), at);
-        r.Property(component, *p, "property \"" + p->Name + "\"");
+        if (!p) r.Fail(SettingsStreamError::UnknownProperty(name, component.ClassName(), at));
+        r.Property(component, *p);
+        ++r.applied;
     }
     const std::size_t at = r.Offset();
-    if (r.Byte("the list of child components") != vaNull) r.Fail("child components are not supported", at);
+    if (r.Byte({Part::ChildList, {}}) != vaNull) r.Fail(SettingsStreamError::ChildComponents(at));
 }

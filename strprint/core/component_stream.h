@@ -31,8 +31,8 @@ void WriteComponent(const TStoreComponent& component, TMemoryStream& stream);
 
 // Reads a component stream from the stream's position into component: gives
 // it the stored name and applies each property through its setter, in stream
-// order. The class name is not checked. Throws toolkit::ReadError, naming the
-// entry and the byte offset, when the signature is missing, a property is
+// order. The class name is not checked. Throws SettingsStreamError (a
+// toolkit::ReadError), naming the entry and the byte offset, when the signature is missing, a property is
 // unknown, a value has the wrong kind or the stream ends early; what was
 // applied before stays applied.
 void ReadComponent(TMemoryStream& stream, TStoreComponent& component);

@@ -12,11 +12,12 @@ void SaveComponentToIni(const TStoreComponent& component, const std::string& ini
     SaveStreamToIni(stream, iniPath, section, prefix);
 }
 
-void LoadComponentFromIni(TStoreComponent& component, const std::string& iniPath, const std::string& section,
+bool LoadComponentFromIni(TStoreComponent& component, const std::string& iniPath, const std::string& section,
                           const std::string& prefix) {
     TMemoryStream stream;
     LoadStreamFromIni(stream, iniPath, section, prefix);
-    if (stream.Size() == 0) return;
+    if (stream.Size() == 0) return false;
     stream.SetPosition(0);
     ReadComponent(stream, component);
+    return true;
 }

@@ -11,9 +11,9 @@
 void SaveComponentToIni(const TStoreComponent& component, const std::string& iniPath, const std::string& section,
                         const std::string& prefix);
 
-// Applies the settings stored in the section to component. Nothing stored:
-// nothing changes. A damaged stream throws toolkit::ReadError after applying
-// what came before the damage; a file too large to be read changes nothing and
-// throws toolkit::FileTooLargeError.
-void LoadComponentFromIni(TStoreComponent& component, const std::string& iniPath, const std::string& section,
+// Applies the settings stored in the section to component; false when nothing
+// is stored there (nothing changes then). A damaged stream throws
+// SettingsStreamError after applying what came before the damage; a file too
+// large to be read changes nothing and throws toolkit::FileTooLargeError.
+bool LoadComponentFromIni(TStoreComponent& component, const std::string& iniPath, const std::string& section,
                           const std::string& prefix);

@@ -181,8 +181,9 @@ TEST(FindMails, SameResultOnAnyThreadCountAndCancel) {
         const MailSearchResult r = FindMails(
             scan.table, q,
             [&](std::size_t done) {
-                ++calls;
-                EXPECT_GT(done, last);
+                // The first report comes before any row, the others as rows are done.
+                if (calls++ == 0) EXPECT_EQ(done, 0u);
+                else EXPECT_GT(done, last);
                 EXPECT_LE(done, scan.table.size());
                 last = done;
                 return true;
@@ -190,7 +191,7 @@ TEST(FindMails, SameResultOnAnyThreadCountAndCancel) {
             threads);
         EXPECT_EQ(r.matches, one.matches) << threads;
         EXPECT_FALSE(r.cancelled);
-        (void)calls;  // none when other threads took every row first
+        EXPECT_GE(calls, 1u);
     }
 
     // Straight from the folder: the same mails, as the scan's rows.
@@ -214,14 +215,9 @@ TEST(FindMails, SameResultOnAnyThreadCountAndCancel) {
                 return false;
             },
             threads);
-        // The calling thread reports after its first row; alone, it does all rows.
-        if (threads == 1) {
-            EXPECT_EQ(calls, 1u);
-        }
-        EXPECT_LE(calls, 1u);
-        EXPECT_EQ(r.cancelled, calls == 1);
-        if (r.cancelled) {
-            EXPECT_LT(Rows(r.matches).size(), expected);
-        }
+        // The first report comes before any row, whichever thread is quicker.
+        EXPECT_EQ(calls, 1u);
+        EXPECT_TRUE(r.cancelled);
+        EXPECT_TRUE(Rows(r.matches).empty());
     }
 }

@@ -172,11 +172,20 @@ TEST_F(HostileInput, FilesAndArgumentsFailWithTheReason) {
          {"No room for text"}},
         {{"print", At("text.txt"), "--pdf", At("font.pdf"), "--font", "NoSuchFont"}, Stdout::File, 0,
          {"qibtool: font 'NoSuchFont' not found; '"}},
+        // A settings file that cannot be used stops the print before anything is written.
+        {{"print", At("text.txt"), "--pdf", pdf, "--settings", At("fifo.qib")}, Stdout::File, 1,
+         {"qibtool: cannot read " + At("fifo.qib") + ": not a regular file\n"}},
+        {{"print", At("text.txt"), "--pdf", pdf, "--settings", At("text.txt")}, Stdout::File, 1,
+         {"qibtool: " + At("text.txt") + " holds no print settings\n"}},
+        {{"settings", At("dir.qib")}, Stdout::File, 1,
+         {"qibtool: cannot read " + At("dir.qib") + ": Is a directory\n"}},
+        {{"settings", At("zero.qib")}, Stdout::File, 1,
+         {"qibtool: cannot read " + At("zero.qib") + ": not a regular file\n"}},
     };
-    // print runs qibtool-print, built only with Qt.
+    // print and settings run qibtool-print, built only with Qt.
     const bool havePrint = std::filesystem::exists(std::filesystem::path(ToolPath()).parent_path() / "qibtool-print");
     for (const Case& c : cases) {
-        if (c.args[0] == "print" && !havePrint) continue;
+        if ((c.args[0] == "print" || c.args[0] == "settings") && !havePrint) continue;
         std::string label;
         for (const std::string& a : c.args) label += a + ' ';
         label += "(stdout " + std::to_string(static_cast<int>(c.out)) + ")";

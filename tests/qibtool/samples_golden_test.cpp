@@ -24,7 +24,7 @@ std::string RunTool(const std::vector<std::string>& args) {
     return out.str();
 }
 
-const std::filesystem::path kGolden = std::filesystem::path(__FILE__).parent_path() / "golden";
+const std::filesystem::path kGolden = std::filesystem::path(QIB_TESTS_DIR) / "qibtool" / "golden";
 
 }  // namespace
 

@@ -6,8 +6,11 @@
 #include <sstream>
 
 #include "command.h"
+#include "main_print_job.h"
 #include "qibtool.h"
 #include "sjis_unicode.h"
+#include "store_ini.h"
+#include "strings_printer.h"
 #include "temp_folder.h"
 
 namespace {
@@ -104,5 +107,32 @@ TEST(QibtoolPrint, ErrorsAndUsage) {
         const Result r = Print(c.args);
         EXPECT_EQ(r.code, c.code) << c.message;
         EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    }
+}
+
+TEST(QibtoolPrint, AStoredFontHeightOfNoUsableSizePrintsInRangeAndSaysSoOnce) {
+    TempFolder folder("qibtool_print_height");
+    folder.Write("a.txt", "readable text\r\n");
+    const struct {
+        int32_t height;
+        const char* warning;
+    } cases[] = {
+        {0, "qibtool: font height 0 is out of range; printing at 1 point\n"},
+        {INT32_MAX, "qibtool: font height 2147483647 is out of range; printing at 200 points\n"},
+        {INT32_MIN, "qibtool: font height -2147483648 is out of range; printing at 200 points\n"},
+        {-13, ""},
+    };
+    for (const auto& c : cases) {
+        const std::string ini = folder.dir() + "print.ini";
+        TStringsPrinter stored("StringsPrinter1");
+        ApplyMainPrinterDesign(stored);
+        stored.Font().Height = c.height;
+        SaveComponentToIni(stored, ini, "StringsPrinter1", "Property");
+        const auto pdf = folder.path() / "out.pdf";
+        std::filesystem::remove(pdf);
+        const Result r = Print({folder.dir() + "a.txt", "--pdf", pdf.string(), "--settings", ini});
+        EXPECT_EQ(r.code, 0) << c.height << ' ' << r.err;
+        EXPECT_EQ(r.err, c.warning) << c.height;
+        EXPECT_TRUE(std::filesystem::exists(pdf)) << c.height;
     }
 }

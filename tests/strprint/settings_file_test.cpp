@@ -1,6 +1,8 @@
 // The window's print settings in print.ini, byte for byte, and what a user's
 // own file keeps around them.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -8,6 +10,7 @@
 #include <sstream>
 
 #include "command.h"
+#include "hex_stream.h"
 #include "main_print_job.h"
 #include "qibtool.h"
 #include "sjis_unicode.h"
@@ -45,6 +48,16 @@ Result RunQibtool(std::vector<std::string> args) {
     std::ostringstream out, err;
     const int code = qibtool::Run(args, in, out, err);
     return {code, out.str(), err.str()};
+}
+
+std::string Short(std::string_view text) { return static_cast<char>(text.size()) + std::string(text); }
+
+// Stores a printer's stream whose entries are given as bytes.
+void WriteStream(const std::string& ini, const std::string& name, const std::string& entries) {
+    TMemoryStream stream;
+    stream.Write("TPF0" + Short("TStringsPrinter") + Short(name) + entries + std::string(2, '\0'));
+    stream.SetPosition(0);
+    SaveStreamToIni(stream, ini, "StringsPrinter1", "Property");
 }
 
 }  // namespace
@@ -143,4 +156,74 @@ TEST(QibtoolSettings, AFileTooLargeToBeSettingsIsAnError) {
     EXPECT_EQ(r.code, 1);
     EXPECT_EQ(r.err, "qibtool: " + message);
     EXPECT_FALSE(std::filesystem::exists(folder.dir() + "a.pdf"));
+}
+
+TEST(QibtoolSettings, AFileThatCannotBeUsedIsAnErrorWithItsReasonAndNothingIsPrinted) {
+    TempFolder folder("ini_unusable");
+    folder.Write("a.txt", "a\r\n");
+    const std::string pdf = folder.dir() + "out.pdf";
+    const std::string stream = "545046300F54537472696E67735072696E746572";
+    std::filesystem::create_directory(folder.path() / "folder.ini");
+    ASSERT_EQ(::mkfifo((folder.path() / "fifo.ini").c_str(), 0600), 0);
+    folder.Write("empty.ini", "");
+    folder.Write("other.ini", "[Other]\r\nx=1\r\n");
+    folder.Write("minus.ini", "[StringsPrinter1]\r\nProperty_c=-1\r\nProperty_d0=" + stream + "\r\n");
+    folder.Write("zero.ini", "[StringsPrinter1]\r\nProperty_c=0\r\nProperty_d0=" + stream + "\r\n");
+    folder.Write("word.ini", "[StringsPrinter1]\r\nProperty_c=two\r\nProperty_d0=" + stream + "\r\n");
+    folder.Write("nodata.ini", "[StringsPrinter1]\r\nProperty_c=3\r\n");
+    folder.Write("blank.ini", "[StringsPrinter1]\r\nProperty_c=1\r\nProperty_d0=\r\n");
+    folder.Write("damaged.ini", "[StringsPrinter1]\r\nProperty_c=1\r\nProperty_d0=5450463000\r\n");
+    struct Case {
+        std::string name;
+        std::string message;  // after "qibtool: "
+    } cases[] = {
+        {"folder.ini", "cannot read " + folder.dir() + "folder.ini: Is a directory"},
+        {"missing.ini", "cannot read " + folder.dir() + "missing.ini: No such file or directory"},
+        {"fifo.ini", "cannot read " + folder.dir() + "fifo.ini: not a regular file"},
+        {"empty.ini", folder.dir() + "empty.ini holds no print settings"},
+        {"other.ini", folder.dir() + "other.ini holds no print settings"},
+        {"minus.ini", folder.dir() + "minus.ini holds no print settings"},
+        {"zero.ini", folder.dir() + "zero.ini holds no print settings"},
+        {"word.ini", folder.dir() + "word.ini holds no print settings"},
+        {"nodata.ini", folder.dir() + "nodata.ini holds no print settings"},
+        {"blank.ini", folder.dir() + "blank.ini holds no print settings"},
+        {"damaged.ini", folder.dir() + "damaged.ini: Invalid settings stream: the stream ends inside the component "
+                                       "name at byte 5"},
+    };
+    std::vector<Case> all(std::begin(cases), std::end(cases));
+    if (::geteuid() != 0) {  // root reads any file
+        folder.Write("locked.ini", ReadBytes(kGolden));
+        ::chmod((folder.path() / "locked.ini").c_str(), 0);
+        all.push_back({"locked.ini", "cannot read " + folder.dir() + "locked.ini: Permission denied"});
+    }
+    for (const Case& c : all) {
+        const std::string ini = folder.dir() + c.name;
+        Result r = RunQibtool({"settings", ini});
+        EXPECT_EQ(r.code, 1) << c.name;
+        EXPECT_EQ(r.err, "qibtool: " + c.message + "\n") << c.name;
+        EXPECT_EQ(r.out, "") << c.name;
+        r = RunQibtool({"print", folder.dir() + "a.txt", "--pdf", pdf, "--settings", ini});
+        EXPECT_EQ(r.code, 1) << c.name;
+        EXPECT_EQ(r.err, "qibtool: " + c.message + "\n") << c.name;
+        EXPECT_FALSE(std::filesystem::exists(pdf)) << c.name;
+    }
+}
+
+TEST(QibtoolSettings, ShowsWhatTheViewerWouldUse) {
+    TempFolder folder("ini_partial");
+    // Only ColumnCount stored: the rest are the window's design settings, as the viewer has them.
+    WriteStream(folder.dir() + "partial.ini", "StringsPrinter1", Short("ColumnCount") + "\x02\x02");
+    Result r = RunQibtool({"settings", folder.dir() + "partial.ini"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    for (const std::string line :
+         {"Name = StringsPrinter1", "ColumnCount = 2", "Font.Height = -13", "Font.Name = ＭＳ ゴシック",
+          "Font.Pitch = fpFixed", "Header = %f    %y/%m/%d", "HeaderAlign = haLeft", "Footer = ( %p )",
+          "MarginLeft = 20", "MarginBottom = 15", "Left = 40", "Top = 432"})
+        EXPECT_NE(("\n" + r.out).find("\n" + line + "\n"), std::string::npos) << line << '\n' << r.out;
+
+    // An empty component name still stores settings.
+    WriteStream(folder.dir() + "noname.ini", "", Short("ColumnCount") + "\x02\x03");
+    r = RunQibtool({"settings", folder.dir() + "noname.ini"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_TRUE(r.out.starts_with("Name = \nColumnCount = 3\n")) << r.out;
 }

@@ -10,6 +10,7 @@
 #include "component_stream.h"
 #include "errors.h"
 #include "main_print_job.h"
+#include "settings_stream_error.h"
 #include "sjis_unicode.h"
 #include "strings_printer.h"
 
@@ -320,40 +321,54 @@ TEST(SettingsStream, BrokenStreamsFailWithAReadErrorAfterApplyingWhatCameBefore)
         std::string bytes;
         const char* message;  // parts the message must hold
         const char* offset;
+        const char* japanese;  // the Japanese reason: the offset, then this (UTF-8)
     } cases[] = {
-        {"bad signature", "TPF1" + StreamOf(good).substr(4), "signature", "at byte 0"},
-        {"empty stream", "", "signature", "at byte 0"},
-        {"unknown property", StreamOf(good + Entry("Bogus", "0201")), "unknown property \"Bogus\"", "at byte 36"},
+        {"bad signature", "TPF1" + StreamOf(good).substr(4), "signature", "at byte 0", "0 バイト目に署名 \"TPF0\" がありません"},
+        {"empty stream", "", "signature", "at byte 0", "0 バイト目に署名"},
+        {"unknown property", StreamOf(good + Entry("Bogus", "0201")), "unknown property \"Bogus\"", "at byte 36",
+         "36 バイト目に未知のプロパティ \"Bogus\" があります"},
         {"integer as text", StreamOf(good + Entry("MarginTop", "06 01 31")), "\"MarginTop\" has a value of kind 0x06",
-         "at byte 46"},
+         "at byte 46", "46 バイト目、プロパティ \"MarginTop\" の値の種類 0x06 は整数ではありません"},
         {"text as integer", StreamOf(good + Entry("Header", "02 01")), "\"Header\" has a value of kind 0x02",
-         "at byte 43"},
-        {"boolean as integer", StreamOf(good + Entry("WordBreak", "02 01")), "\"WordBreak\"", "at byte 46"},
-        {"unknown enumeration", StreamOf(good + Entry("PageOption", "07 05 706F416C6C")), "\"poAll\"", "at byte 48"},
-        {"enumeration as integer", StreamOf(good + Entry("PageOption", "02 01")), "\"PageOption\"", "at byte 47"},
+         "at byte 43", "43 バイト目、プロパティ \"Header\" の値の種類 0x02 は文字列ではありません"},
+        {"boolean as integer", StreamOf(good + Entry("WordBreak", "02 01")), "\"WordBreak\"", "at byte 46",
+         "46 バイト目、プロパティ \"WordBreak\" の値の種類 0x02 は真偽値ではありません"},
+        {"unknown enumeration", StreamOf(good + Entry("PageOption", "07 05 706F416C6C")), "\"poAll\"", "at byte 48",
+         "48 バイト目、プロパティ \"PageOption\" に未知の識別子 \"poAll\" があります"},
+        {"enumeration as integer", StreamOf(good + Entry("PageOption", "02 01")), "\"PageOption\"", "at byte 47",
+         "47 バイト目、プロパティ \"PageOption\" の値の種類 0x02 は識別子ではありません"},
         {"unknown set element", StreamOf(good + Entry("Font.Style", "0B 06 6673426C696E 00")), "\"fsBlin\"",
-         "at byte 48"},
-        {"unknown colour", StreamOf(good + Entry("Font.Color", "07 06 636C50696E6B")), "\"clPink\"", "at byte 48"},
+         "at byte 48", "48 バイト目、プロパティ \"Font.Style\" に未知の要素 \"fsBlin\" があります"},
+        {"unknown colour", StreamOf(good + Entry("Font.Color", "07 06 636C50696E6B")), "\"clPink\"", "at byte 48",
+         "48 バイト目、プロパティ \"Font.Color\" に未知の識別子 \"clPink\""},
         {"text longer than the stream", StreamOf(good + Entry("Header", "0C FFFFFFFF 41")), "declares 4294967295",
-         "at byte 44"},
+         "at byte 44", "44 バイト目、プロパティ \"Header\" の長さ 4294967295 バイトが残りの 3 バイトを超えています"},
         {"UTF-16 longer than the stream", StreamOf(good + Entry("Header", "12 00000080 4100")), "\"Header\"",
-         "at byte 44"},
-        {"child component", StreamOf(good).substr(0, 37) + "\x01", "child components", "at byte 37"},
-        {"no end of children", StreamOf(good).substr(0, 37), "ends inside the list of child components", "at byte 37"},
+         "at byte 44", "44 バイト目、プロパティ \"Header\" の長さ UTF-16 の 2147483648 文字分が残りの"},
+        {"child component", StreamOf(good).substr(0, 37) + "\x01", "child components", "at byte 37",
+         "37 バイト目に扱えない子コンポーネントがあります"},
+        {"no end of children", StreamOf(good).substr(0, 37), "ends inside the list of child components", "at byte 37",
+         "37 バイト目、子コンポーネントの並びの途中でデータが終わっています"},
         {"ends in a value", StreamOf(good + Entry("LastPage", "04 3F42")).substr(0, 48),
-         "ends inside property \"LastPage\"", "at byte 48"},
+         "ends inside property \"LastPage\"", "at byte 48",
+         "48 バイト目、プロパティ \"LastPage\" の途中でデータが終わっています"},
+        {"ends between entries", StreamOf(good).substr(0, 36), "ends inside the property list", "at byte 36",
+         "36 バイト目でデータが終わっています"},
     };
     for (const auto& c : cases) {
         TStringsPrinter p("Before");
         try {
             Read(c.bytes, p);
             ADD_FAILURE() << c.what << ": no error";
-        } catch (const toolkit::ReadError& e) {
+        } catch (const SettingsStreamError& e) {
             const std::string message = e.what();
             EXPECT_NE(message.find(c.message), std::string::npos) << c.what << ": " << message;
             EXPECT_NE(message.find(c.offset), std::string::npos) << c.what << ": " << message;
+            EXPECT_TRUE(e.JapaneseReason().starts_with(c.japanese)) << c.what << ": " << e.JapaneseReason();
+            // ColumnCount, before the damage, is the one property applied.
+            EXPECT_EQ(e.PropertiesApplied(), c.bytes.size() >= 36 && c.bytes.starts_with("TPF0") ? 1 : 0) << c.what;
         }
-        if (c.bytes.size() > 36 && c.bytes.starts_with("TPF0")) {
+        if (c.bytes.size() >= 36 && c.bytes.starts_with("TPF0")) {
             EXPECT_EQ(p.Name, "P") << c.what;
             EXPECT_EQ(p.ColumnCount(), 2) << c.what;
         }

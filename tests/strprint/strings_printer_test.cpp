@@ -296,6 +296,35 @@ TEST(TStringsPrinter, PageFontHasItsSizeWhateverTheScreen) {
     }
 }
 
+TEST(TStringsPrinter, FontHeightsOfNoUsableSizeAreLaidOutWithinOneTo200Points) {
+    // A stored height is kept as it is; the page font takes the nearest size in range.
+    FakePrinter printer;  // 600 dpi: 1 point is 8 dots, 200 points 1667
+    toolkit::ScopedPrinterOverride use(printer);
+    struct Case {
+        int32_t height;
+        int32_t points;
+        int dots;
+    } cases[] = {{0, 1, 8},          {INT32_MAX, 200, 1667}, {INT32_MIN, 200, 1667}, {-1, 1, 8},
+                 {-13, 10, 83},      {-267, 200, 1667},      {-268, 200, 1667},      {16, 12, 100}};
+    for (const auto& c : cases) {
+        TStringsPrinter p;
+        p.ShowProgressDialog = false;
+        p.Font().Height = c.height;
+        EXPECT_EQ(p.LaidOutFontSize(), c.points) << c.height;
+        const TPageGeometry g = p.ComputePageGeometry(1);
+        EXPECT_EQ(-g.pageFont.Height, c.dots) << c.height;
+        EXPECT_GT(g.lineHeight, c.dots / 2) << c.height;
+        EXPECT_EQ(p.Font().Height, c.height);
+        toolkit::StringList lines;
+        lines.Add("text");
+        TMetaFileList pages;
+        ASSERT_TRUE(p.CreatePages(lines, pages, "x"));
+        ASSERT_EQ(pages.GetMetafile(0).Fonts().size(), 1u);
+        EXPECT_EQ(pages.GetMetafile(0).Fonts()[0].pixelSize(), c.dots) << c.height;
+        EXPECT_EQ(p.Font().Height, c.height);
+    }
+}
+
 TEST(TStringsPrinter, NoRoomForTextIsRefused) {
     FakePrinter printer;
     toolkit::ScopedPrinterOverride use(printer);

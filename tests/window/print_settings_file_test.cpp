@@ -92,16 +92,32 @@ TEST(PrintSettingsFile, OkSavesCancelDoesNotAndTheNextPrintKeepsTheSavedSettings
     EXPECT_TRUE(log.messages.empty());
 }
 
-TEST(PrintSettingsFile, ADamagedFileIsReportedAndTheProgramGoesOn) {
-    TempFolder folder("ini_damaged");
-    WriteFolder(folder);
-    folder.Write("print.ini", "[StringsPrinter1]\r\nProperty_c=1\r\nProperty_d0=5450463000\r\n");
-    MessageLog log;
-    TForm1 form(folder.dir());
-    form.show();
-    ASSERT_EQ(log.messages.size(), 1u);
-    EXPECT_TRUE(form.isVisible());
-    EXPECT_EQ(form.StringsPrinter1->ColumnCount(), 1);
+TEST(PrintSettingsFile, ADamagedFileIsReportedInJapaneseNamingTheFileAndTheProgramGoesOn) {
+    const std::string head = "545046300F54537472696E67735072696E7465720F537472696E67735072696E74657231";
+    const struct {
+        std::string data;
+        int columns;  // what the printer has after the load
+        const char* box;  // the box's text after the file's name (UTF-8)
+    } cases[] = {
+        // The name ends early: nothing applied, the design settings stay.
+        {"5450463000", 1, "\" を読めません (5 バイト目、コンポーネント名の途中でデータが終わっています)。既定の設定で続けます。"},
+        // ColumnCount 3 is read, then the data stops: it stays applied.
+        {head + "0B436F6C756D6E436F756E740203", 3,
+         "\" を読めません (50 バイト目でデータが終わっています)。読めた設定までを使って続けます。"},
+    };
+    for (const auto& c : cases) {
+        TempFolder folder("ini_damaged");
+        WriteFolder(folder);
+        folder.Write("print.ini", "[StringsPrinter1]\r\nProperty_c=1\r\nProperty_d0=" + c.data + "\r\n");
+        MessageLog log;
+        TForm1 form(folder.dir());
+        form.show();
+        ASSERT_EQ(log.messages.size(), 1u);
+        EXPECT_EQ(log.messages[0].text, toolkit::SjisFromUtf8("印刷設定 \"" + form.IniPath + c.box));
+        EXPECT_EQ(form.IniPath, folder.dir() + "print.ini");
+        EXPECT_TRUE(form.isVisible());
+        EXPECT_EQ(form.StringsPrinter1->ColumnCount(), c.columns);
+    }
 }
 
 TEST(PrintSettingsFile, AByteOrderMarkBeforeTheSettingsIsReadAndKept) {

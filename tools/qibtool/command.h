@@ -51,7 +51,8 @@ const Command& PrintDelegateCommand(const char* argv0);
 // The print settings stored in an INI file as the viewer stores them.
 inline constexpr const char* kSettingsUsage = "FILE.ini [--sjis]";
 inline constexpr const char* kSettingsSummary =
-    "show the print settings stored in an INI file (section StringsPrinter1, key Property), as Name = value lines";
+    "show the print settings the viewer would use with an INI file (section StringsPrinter1, key Property, applied "
+    "over the window's design settings), as Name = value lines";
 const Command& SettingsCommand();
 const Command& SettingsDelegateCommand(const char* argv0);
 

@@ -24,7 +24,7 @@
 #include "errors.h"
 #include "main_print_job.h"
 #include "sjis_unicode.h"
-#include "store_ini.h"
+#include "settings_file.h"
 #include "text_file.h"
 #include "strings_printer.h"
 
@@ -42,11 +42,10 @@ struct PrintOptions {
     int size = 0;  // 0: as the settings say
 };
 
-// What the page layout honours: one to three columns, and a font size whose
-// lines, with header and footer in the same font, still fit an A4 page with
-// the default margins (above about 230 points only header and footer print).
+// What the page layout honours: one to three columns, and the font sizes it lays out.
 constexpr int kMaxColumns = 3;
-constexpr int kMaxSize = 200;
+constexpr int kMinSize = TStringsPrinter::kMinFontSize;
+constexpr int kMaxSize = TStringsPrinter::kMaxFontSize;
 
 bool ParseInt(const std::string& text, int& value) {
     if (text.empty() || text.size() > 9) return false;
@@ -73,8 +72,8 @@ bool Parse(const std::vector<std::string>& args, PrintOptions& o, std::string& p
                 return false;
             }
         } else if (arg == "--size" && hasValue) {
-            if (!ParseInt(args[++i], o.size) || o.size < 1 || o.size > kMaxSize) {
-                problem = "--size takes 1 to " + std::to_string(kMaxSize) + " points";
+            if (!ParseInt(args[++i], o.size) || o.size < kMinSize || o.size > kMaxSize) {
+                problem = "--size takes " + std::to_string(kMinSize) + " to " + std::to_string(kMaxSize) + " points";
                 return false;
             }
         } else if (arg == "--font" && hasValue)
@@ -211,9 +210,7 @@ int RunPrint(const std::vector<std::string>& args, Streams& io) {
             ApplyDefaultPageSettings(printer);
         } else {
             // As the viewer does: the stored settings replace the design, FileName among them.
-            if (!toolkit::FileExists(o.settings))
-                throw toolkit::FileOpenError(o.settings, toolkit::UnreadableReason(o.settings));
-            LoadComponentFromIni(printer, o.settings, "StringsPrinter1", "Property");
+            LoadSettingsFile(printer, o.settings);
         }
         if (o.columns != 0) printer.SetColumnCount(o.columns);
         if (o.lineNumbers) printer.SetLineNumber(true);
@@ -224,6 +221,10 @@ int RunPrint(const std::vector<std::string>& args, Streams& io) {
                 io.err << "qibtool: font '" << o.font << "' not found; '" << standIn.toStdString() << "' stands in\n";
         }
         if (o.size != 0) printer.Font().SetSize(o.size);
+        const int32_t points = printer.LaidOutFontSize();
+        if (points != printer.Font().Size())
+            io.err << "qibtool: font height " << printer.Font().Height << " is out of range; printing at " << points
+                   << (points == 1 ? " point\n" : " points\n");
         const QString platform = QGuiApplication::platformName();
         printer.ShowProgressDialog = platform != "offscreen" && platform != "minimal";
 

@@ -1,13 +1,13 @@
-// qibtool settings FILE.ini [--sjis]: the print settings stored in the file,
-// as the viewer would load them.
+// qibtool settings FILE.ini [--sjis]: the print settings the viewer would use
+// with the file: those stored in it, applied over the window's design settings.
 #include <ostream>
 
 #include "command.h"
 #include "errors.h"
+#include "main_print_job.h"
+#include "settings_file.h"
 #include "settings_text.h"
-#include "store_ini.h"
 #include "strings_printer.h"
-#include "text_file.h"
 #include "text_writer.h"
 
 namespace qibtool {
@@ -18,23 +18,13 @@ int RunSettings(const std::vector<std::string>& args, Streams& io) {
     bool sjis = false;
     if (!ParseFileAndSjis(args, file, sjis)) return UsageError(SettingsCommand(), io.err);
     try {
-        if (!toolkit::FileExists(*file)) throw toolkit::FileOpenError(*file);
-        TStringsPrinter printer;
-        LoadComponentFromIni(printer, *file, "StringsPrinter1", "Property");
-        if (printer.Name.empty()) {
-            io.err << "qibtool: " << *file << " holds no print settings\n";
-            return kExitFailure;
-        }
+        TStringsPrinter printer("StringsPrinter1");
+        ApplyMainPrinterDesign(printer);
+        LoadSettingsFile(printer, *file);
         TextWriter writer(io.out, sjis, io.outIsTerminal);
         for (const std::string& line : DescribeSettings(printer)) writer.WriteLine(line);
-    } catch (const toolkit::FileOpenError& e) {
-        io.err << "qibtool: " << e.what() << '\n';
-        return kExitFailure;
-    } catch (const toolkit::FileTooLargeError& e) {
-        io.err << "qibtool: " << e.what() << '\n';
-        return kExitFailure;
     } catch (const toolkit::Error& e) {
-        io.err << "qibtool: " << *file << ": " << e.what() << '\n';
+        io.err << "qibtool: " << e.what() << '\n';
         return kExitFailure;
     }
     return kExitOk;
