@@ -94,7 +94,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     {
         const std::string& marked = MarkedScratchFile();
-        WriteFuzzFile(marked, std::string(kByteOrderMark).append(text));
+        // One mark is read past; a text that has its own is marked already.
+        WriteFuzzFile(marked, text.starts_with(kByteOrderMark) ? std::string(text)
+                                                                : std::string(kByteOrderMark).append(text));
         toolkit::IniFile ini(marked);
         for (std::size_t i = 0; i < std::size(kSections); ++i) FUZZ_CHECK(KeysOf(ini, kSections[i]) == before[i]);
         ini.WriteString(section, key, value);
