@@ -42,10 +42,11 @@ void ReportExists(const std::string& path, Streams& io) {
 }
 
 // The path of the listed mail that is the file at path under any name (a
-// hard link, a link, another spelling), or empty.
+// hard link, a link, another spelling), or empty. Devices and pipes are
+// never mails, even when an entry of the folder leads to one.
 std::string MailAt(const std::string& path, const TMailTable& table) {
     struct stat out {};
-    if (::stat(path.c_str(), &out) != 0) return {};
+    if (::stat(path.c_str(), &out) != 0 || !S_ISREG(out.st_mode)) return {};
     for (const THedderData& row : table) {
         std::string mailPath(std::string_view(row.FilePath));
         struct stat mail {};
