@@ -1,10 +1,14 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <set>
 #include <sstream>
+#include <thread>
 
 #include "qibtool.h"
 #include "run_tool.h"
@@ -213,4 +217,113 @@ TEST(QibtoolExport, WriteFailuresAndUnreadableMails) {
                                                                    {"export", "--eml", aFile},
                                                                    {"export", folder.dir(), "--zip", aFile}})
         EXPECT_EQ(RunTool(args).code, 2);
+}
+
+namespace {
+
+// Every name in a folder: a temporary file left behind shows here.
+std::set<std::string> NamesIn(const fs::path& folder) {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename().string());
+    return names;
+}
+
+}  // namespace
+
+// An existing OUT is never lost: refused unless --force, replaced only by a
+// complete export, and never one of the mails themselves.
+TEST(QibtoolExport, ExistingOutputKeptUnlessReplacedWhole) {
+    TempFolder folder("export_existing");
+    folder.Write("a.qib", Mail("<a@example.jp>", "A", "Mon, 5 Jan 1998 10:15:00 +0900", "a\r\n"));
+    folder.Write("b.qib", Mail("<b@example.jp>", "B", "Tue, 6 Jan 1998 10:15:00 +0900", "b\r\n"));
+    TempFolder out("export_existing_out");
+    const fs::path old = out.path() / "old.mbox", fresh = out.path() / "fresh.mbox", eml = out.path() / "eml";
+    ASSERT_EQ(RunTool({"export", folder.dir(), "--mbox", fresh.string()}).code, 0);
+    const std::string exported = ReadFile(fresh);
+    const std::string oldText = "my old mailbox\n";
+    const std::string mailA = folder.dir() + "a.qib";
+    fs::create_hard_link(mailA, out.path() / "hard.qib");
+    fs::create_symlink(mailA, out.path() / "link.qib");
+    fs::create_symlink(old, out.path() / "link.mbox");
+
+    const std::string exists = "qibtool: " + old.string() + " exists; use --force to replace it\n";
+    const std::string isMail = ": it is the mail " + mailA + " being exported\n";
+    struct Case {
+        std::vector<std::string> extra;  // after DIR
+        int code;
+        std::string err;       // stderr, or with a leading ':' a part of it
+        std::string expected;  // old.mbox afterwards
+    } cases[] = {
+        {{"--mbox", old.string()}, 1, exists, oldText},
+        {{"--mbox", old.string(), "--eml", eml.string()}, 1, exists, oldText},
+        {{"--eml", eml.string(), "--mbox", (out.path() / "link.mbox").string()}, 1,
+         "qibtool: " + (out.path() / "link.mbox").string() + " exists; use --force to replace it\n", oldText},
+        {{"--mbox", old.string(), "--force"}, 0, "", exported},
+        {{"--force", "--mbox", (out.path() / "link.mbox").string()}, 0, "", exported},
+        // A failure after the start leaves the old file.
+        {{"--mbox", old.string(), "--force", "--eml", "/dev/full"}, 1,
+         "qibtool: cannot write /dev/full: Not a directory\n", oldText},
+        // OUT is a mail: by its own name, another spelling, a hard link, a link.
+        {{"--mbox", mailA}, 1, "qibtool: cannot write " + mailA + isMail, oldText},
+        {{"--mbox", folder.dir() + "../" + folder.path().filename().string() + "/a.qib", "--force"}, 1, isMail,
+         oldText},
+        {{"--mbox", (out.path() / "hard.qib").string(), "--force"}, 1, isMail, oldText},
+        {{"--mbox", (out.path() / "link.qib").string(), "--force", "--eml", eml.string()}, 1, isMail, oldText},
+    };
+    const std::string mailABytes = ReadFile(mailA);
+    for (const Case& c : cases) {
+        std::string label;
+        for (const std::string& a : c.extra) label += a + ' ';
+        std::ofstream(old, std::ios::binary) << oldText;
+        fs::permissions(old, fs::perms(0640));
+        std::vector<std::string> args{"export", folder.dir()};
+        args.insert(args.end(), c.extra.begin(), c.extra.end());
+        const Result r = RunTool(args);
+        EXPECT_EQ(r.code, c.code) << label << r.err;
+        if (!c.err.empty() && c.err[0] == ':')
+            EXPECT_NE(r.err.find(c.err), std::string::npos) << label << r.err;
+        else
+            EXPECT_EQ(r.err, c.err) << label;
+        EXPECT_EQ(ReadFile(old), c.expected) << label;
+        EXPECT_EQ(fs::status(old).permissions(), fs::perms(0640)) << label;
+        EXPECT_TRUE(fs::is_symlink(out.path() / "link.mbox")) << label;
+        EXPECT_EQ(ReadFile(mailA), mailABytes) << label;
+        EXPECT_FALSE(fs::exists(eml)) << label;  // refused before anything is written
+        EXPECT_EQ(NamesIn(out.path()), (std::set<std::string>{"fresh.mbox", "hard.qib", "link.mbox", "link.qib",
+                                                               "old.mbox"}))
+            << label;
+    }
+
+    // An unreadable mail may be one the old file holds: it stays.
+    fs::create_directory(folder.path() / "broken.qib");
+    std::ofstream(old, std::ios::binary) << oldText;
+    Result r = RunTool({"export", folder.dir(), "--mbox", old.string(), "--force"});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.err, "qibtool: cannot read " + folder.dir() + "broken.qib: Is a directory\nqibtool: " + old.string() +
+                         " is left unchanged: not every mail could be read\n");
+    EXPECT_EQ(ReadFile(old), oldText);
+    // A new file still gets the mails that could be read.
+    r = RunTool({"export", folder.dir(), "--mbox", (out.path() / "new.mbox").string()});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(ReadFile(out.path() / "new.mbox"), exported);
+}
+
+// Outputs that are no regular files are written in place, existing or not.
+TEST(QibtoolExport, DevicesAndPipesWrittenInPlace) {
+    TempFolder folder("export_in_place");
+    folder.Write("a.qib", Mail("<a@example.jp>", "A", "Mon, 5 Jan 1998 10:15:00 +0900", "a\r\n"));
+    Result r = RunTool({"export", folder.dir(), "--mbox", "/dev/null"});
+    EXPECT_EQ(r.code, 0) << r.err;
+
+    const fs::path fifo = folder.path() / "pipe";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::string piped;
+    std::thread reader([&] { piped = ReadFile(fifo); });
+    r = RunTool({"export", folder.dir(), "--mbox", fifo.string()});
+    const int unblock = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);  // a reader still waiting sees the end
+    if (unblock >= 0) ::close(unblock);
+    reader.join();
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(piped.rfind("From a@example.jp Mon Jan  5 01:15:00 1998\nFrom: <a@example.jp>\n", 0), 0u) << piped;
+    EXPECT_EQ(NamesIn(folder.path()), (std::set<std::string>{"a.qib", "pipe"}));
 }

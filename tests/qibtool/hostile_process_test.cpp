@@ -220,4 +220,25 @@ TEST_F(HostileInput, ControlCharactersEscapedOnATerminalOnly) {
     EXPECT_EQ(r.out, "x\x1B[2Jy\x7Fz\tw\n");
 }
 
+// /dev/stdout leads to the file the shell opened: written there, not
+// refused as an existing file nor replaced beside it.
+TEST_F(HostileInput, ExportToStandardOutput) {
+    std::filesystem::remove(mails.path() / "fifo.qib");
+    std::filesystem::remove(mails.path() / "zero.qib");
+    std::filesystem::remove(mails.path() / "dir.qib");
+    for (const bool force : {false, true}) {
+        std::vector<std::string> args{"export", mails.dir(), "--mbox", "/dev/stdout"};
+        if (force) args.push_back("--force");
+        const Outcome r = RunTool(args, Stdout::File, scratch);
+        EXPECT_EQ(r.code, 0) << r.err;
+        EXPECT_EQ(r.out.rfind("From eve@example.jp Sun Feb  1 00:00:00 2009\nFrom: \"Eve\"", 0), 0u) << r.out;
+    }
+    // ... but never into a mail.
+    const Outcome r = RunTool({"export", mails.dir(), "--mbox", At("good.qib"), "--force"}, Stdout::File, scratch);
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.err, "qibtool: cannot write " + At("good.qib") + ": it is the mail " + At("good.qib") +
+                         " being exported\n");
+    EXPECT_EQ(ReadFile(At("good.qib")), kMail);
+}
+
 }  // namespace

@@ -2,7 +2,6 @@
 // list order, for other mail programs.
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -17,6 +16,7 @@
 #include "date_time.h"
 #include "errors.h"
 #include "list_rows.h"
+#include "output_file.h"
 #include "qibtool.h"
 #include "sjis_unicode.h"
 #include "text_file.h"
@@ -25,65 +25,35 @@
 namespace qibtool {
 namespace {
 
-// A file written through a buffer; the first failure's errno is kept.
-class OutputFile {
-public:
-    OutputFile() = default;
-    ~OutputFile() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    OutputFile(const OutputFile&) = delete;
-    OutputFile& operator=(const OutputFile&) = delete;
-
-    // False with Error() set when the file cannot be created.
-    bool Open(const std::string& path, int flags) {
-        fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | flags, 0666);
-        error_ = fd_ < 0 ? errno : 0;
-        return fd_ >= 0;
-    }
-    void Write(std::string_view bytes) {
-        buffer_.append(bytes);
-        if (buffer_.size() >= kFlushAt) Flush();
-    }
-    // Writes what is buffered and closes the file; false when anything failed.
-    bool Close() {
-        Flush();
-        if (fd_ >= 0 && ::close(fd_) != 0 && error_ == 0) error_ = errno;
-        fd_ = -1;
-        return error_ == 0;
-    }
-    bool Failed() const { return error_ != 0; }
-    std::string Reason() const { return std::strerror(error_); }
-
-private:
-    static constexpr std::size_t kFlushAt = 1 << 16;
-    void Flush() {
-        const char* p = buffer_.data();
-        std::size_t left = buffer_.size();
-        while (left > 0 && error_ == 0) {
-            const ssize_t n = ::write(fd_, p, left);
-            if (n < 0) {
-                if (errno != EINTR) error_ = errno;
-                continue;
-            }
-            p += n;
-            left -= static_cast<std::size_t>(n);
-        }
-        buffer_.clear();
-    }
-
-    int fd_ = -1;
-    int error_ = 0;
-    std::string buffer_;
-};
+// A path for a message: escaped on a terminal.
+std::string Shown(const std::string& path, const Streams& io) {
+    if (!io.errIsTerminal) return path;
+    std::string shown;
+    AppendVisible(path, shown);
+    return shown;
+}
 
 void ReportWriteFailure(const std::string& path, const std::string& reason, Streams& io) {
-    std::string shown;
-    if (io.errIsTerminal)
-        AppendVisible(path, shown);
-    else
-        shown = path;
-    io.err << "qibtool: cannot write " << shown << ": " << reason << '\n';
+    io.err << "qibtool: cannot write " << Shown(path, io) << ": " << reason << '\n';
+}
+
+void ReportExists(const std::string& path, Streams& io) {
+    io.err << "qibtool: " << Shown(path, io) << " exists; use --force to replace it\n";
+}
+
+// The path of the listed mail that is the file at path under any name (a
+// hard link, a link, another spelling), or empty. Devices and pipes are
+// never mails, even when an entry of the folder leads to one.
+std::string MailAt(const std::string& path, const TMailTable& table) {
+    struct stat out {};
+    if (::stat(path.c_str(), &out) != 0 || !S_ISREG(out.st_mode)) return {};
+    for (const THedderData& row : table) {
+        std::string mailPath(std::string_view(row.FilePath));
+        struct stat mail {};
+        if (::stat(mailPath.c_str(), &mail) == 0 && mail.st_dev == out.st_dev && mail.st_ino == out.st_ino)
+            return mailPath;
+    }
+    return {};
 }
 
 // asctime's form, "Tue Jan 15 01:20:30 2008", of a UTC date.
@@ -202,12 +172,15 @@ int RunExport(const std::vector<std::string>& args, Streams& io) {
     const std::string* dirArg = nullptr;
     const std::string* mboxPath = nullptr;
     const std::string* emlDir = nullptr;
+    bool force = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         if (arg == "--mbox" && i + 1 < args.size() && mboxPath == nullptr && !args[i + 1].empty()) {
             mboxPath = &args[++i];
         } else if (arg == "--eml" && i + 1 < args.size() && emlDir == nullptr && !args[i + 1].empty()) {
             emlDir = &args[++i];
+        } else if (arg == "--force" && !force) {
+            force = true;
         } else if (!arg.empty() && arg[0] != '-' && dirArg == nullptr) {
             dirArg = &arg;
         } else {
@@ -221,8 +194,25 @@ int RunExport(const std::vector<std::string>& args, Streams& io) {
     if (!ScanFolderArgument(*dirArg, io, dir, scan)) return kExitFailure;
     SortByDate(scan.table);
 
-    OutputFile mbox;
-    if (mboxPath != nullptr && !mbox.Open(*mboxPath, O_TRUNC)) {
+    // Refused before anything is written: no mail is overwritten, no file
+    // replaced unasked.
+    OutputKind mboxKind = OutputKind::Missing;
+    if (mboxPath != nullptr) {
+        mboxKind = ProbeOutput(*mboxPath);
+        if (mboxKind != OutputKind::Missing) {
+            const std::string mail = MailAt(*mboxPath, scan.table);
+            if (!mail.empty()) {
+                ReportWriteFailure(*mboxPath, "it is the mail " + Shown(mail, io) + " being exported", io);
+                return kExitFailure;
+            }
+        }
+        if (mboxKind == OutputKind::Regular && !force) {
+            ReportExists(*mboxPath, io);
+            return kExitFailure;
+        }
+    }
+    WholeFileOutput mbox;
+    if (mboxPath != nullptr && !mbox.Open(*mboxPath, mboxKind)) {
         ReportWriteFailure(*mboxPath, mbox.Reason(), io);
         return kExitFailure;
     }
@@ -278,20 +268,32 @@ int RunExport(const std::vector<std::string>& args, Streams& io) {
             }
         }
     }
-    if (mboxPath != nullptr && !mbox.Close()) {
-        ReportWriteFailure(*mboxPath, mbox.Reason(), io);
+    // An old file is replaced only by a complete export: a mail that could
+    // not be read may be one the old file holds.
+    const bool keepOld = mboxKind == OutputKind::Regular && !unreadable.empty() && !mbox.Failed();
+    bool existsNow = false;
+    if (mboxPath != nullptr && !keepOld && !mbox.Commit(existsNow)) {
+        if (existsNow)
+            ReportExists(*mboxPath, io);
+        else
+            ReportWriteFailure(*mboxPath, mbox.Reason(), io);
         return kExitFailure;
     }
     ReportUnreadable(unreadable, dir, io);
+    if (keepOld) {
+        mbox.Discard();
+        io.err << "qibtool: " << Shown(*mboxPath, io) << " is left unchanged: not every mail could be read\n";
+    }
     return unreadable.empty() ? kExitOk : kExitFailure;
 }
 
 }  // namespace
 
 const Command& ExportCommand() {
-    static const Command command{"export", "DIR [--mbox OUT.mbox] [--eml OUTDIR]",
-                                 "write the folder's mails in list order as one mbox file (mboxrd) and/or as one "
-                                 ".eml file each (never replacing a file)",
+    static const Command command{"export", "DIR [--mbox OUT.mbox [--force]] [--eml OUTDIR]",
+                                 "write the folder's mails in list order as one mbox file (mboxrd; an existing "
+                                 "file replaced only with --force) and/or as one .eml file each (never replacing a "
+                                 "file)",
                                  RunExport};
     return command;
 }
