@@ -407,7 +407,7 @@ void TFormStrPreview::resizeEvent(QResizeEvent* event) {
 
 void TFormStrPreview::keyPressEvent(QKeyEvent* event) {
     // The paging and zoom buttons take no focus: the window pages and scrolls by the keys.
-    const auto scroll = [this](QScrollBar* bar, QAbstractSlider::SliderAction step) {
+    const auto scroll = [](QScrollBar* bar, QAbstractSlider::SliderAction step) {
         return [bar, step] { bar->triggerAction(step); };
     };
     QScrollBar* vertical = ScrollBox1->verticalScrollBar();
