@@ -10,6 +10,7 @@
 
 #include "ascii_case.h"
 #include "errors.h"
+#include "message_box.h"
 #include "messages.h"
 #include "text_file.h"
 #include "uni2sj.h"
@@ -72,6 +73,11 @@ FolderProblem NoMailFolderProblem(const std::string& folder) {
 FolderProblem UnreadableFolderProblem(const std::string& folder) {
     return {messages::OpenFailedCaption(), messages::FolderUnreadableText() + "\n\r" + uni2sj::Utf8ToSjis(folder),
             true};
+}
+
+void ShowFolderProblem(QWidget* parent, const FolderProblem& problem) {
+    toolkit::ShowMessageBox(parent, problem.caption, problem.text,
+                            problem.error ? toolkit::MessageKind::Error : toolkit::MessageKind::Information);
 }
 
 FolderProblem CheckMailFolder(const std::string& folder) {

@@ -17,6 +17,8 @@ OpenTarget ResolveOpenTarget(const std::string& programDir, const std::vector<st
 
 // A folder the window cannot show, for a box that names it; the program goes
 // on. Shift_JIS texts; an empty caption: no problem.
+class QWidget;
+
 struct FolderProblem {
     std::string caption;
     std::string text;
@@ -24,5 +26,7 @@ struct FolderProblem {
 };
 FolderProblem NoMailFolderProblem(const std::string& folder);
 FolderProblem UnreadableFolderProblem(const std::string& folder);
+// The problem's message box.
+void ShowFolderProblem(QWidget* parent, const FolderProblem& problem);
 // Whether folder can be listed and holds a *.qib entry (read or not).
 FolderProblem CheckMailFolder(const std::string& folder);

@@ -153,7 +153,7 @@ TForm1::TForm1(const std::string& folder, const AppFiles& files, QWidget* parent
       ExecuteStringsPrint(&TFormStringsPrint::ExecuteStringsPrint) {
     ProgramDir = toolkit::WithTrailingSeparator(folder);
     IniPath = files.iniPath;
-    IniReadPath = files.iniReadPath.empty() ? files.iniPath : files.iniReadPath;
+    IniReadPath = files.SettingsReadPath();
     ReadmePath = files.readmePath;
     setObjectName(QStringLiteral("Form1"));
     ApplyMainPrinterDesign(*StringsPrinter1);
@@ -482,13 +482,11 @@ bool TForm1::OpenMailFolder(const std::string& folder) {
         const WaitCursor wait;
         scan = ScanMailFolder(dir, LBoxHedder->ItemFontHeight());
     } catch (const toolkit::Error&) {
-        const FolderProblem problem = UnreadableFolderProblem(folder);
-        toolkit::ShowMessageBox(this, problem.caption, problem.text, toolkit::MessageKind::Error);
+        ShowFolderProblem(this, UnreadableFolderProblem(folder));
         return false;
     }
     if (scan.noMailFiles) {
-        const FolderProblem problem = NoMailFolderProblem(folder);
-        toolkit::ShowMessageBox(this, problem.caption, problem.text);
+        ShowFolderProblem(this, NoMailFolderProblem(folder));
         return false;
     }
     // The read-me's timer belongs to the list being replaced.

@@ -15,6 +15,8 @@ struct AppFiles {
     // Installed (no read-me beside the program, the installed one there):
     // without an argument the user chooses the folder.
     bool installed = false;
+
+    const std::string& SettingsReadPath() const { return iniReadPath.empty() ? iniPath : iniReadPath; }
 };
 
 // Whether files can be created in the folder.

@@ -21,14 +21,16 @@ std::string Read(const std::string& iniPath, const char* key) {
     return ini.ReadString(kSection, key, "");
 }
 
+// Writes only what changed: the file reader leaves equal values unchanged.
 template <typename Change>
 void Update(const std::string& iniPath, Change&& change) {
+    toolkit::IniFile ini(iniPath);
+    change(ini);
+    if (!ini.Modified()) return;
     // Outside the program's folder the file lives in the user's, made on the first save.
     const std::filesystem::path folder = std::filesystem::path(iniPath).parent_path();
     std::error_code ignored;
     if (!folder.empty()) std::filesystem::create_directories(folder, ignored);
-    toolkit::IniFile ini(iniPath);
-    change(ini);
     ini.UpdateFile();
 }
 
@@ -37,7 +39,6 @@ void Update(const std::string& iniPath, Change&& change) {
 std::string ReadLastFolder(const std::string& iniPath) { return Read(iniPath, kLastFolder); }
 
 void WriteLastFolder(const std::string& iniPath, const std::string& folder) {
-    if (ReadLastFolder(iniPath) == folder) return;
     Update(iniPath, [&](toolkit::IniFile& ini) { ini.WriteString(kSection, kLastFolder, folder); });
 }
 
@@ -50,7 +51,6 @@ std::optional<PrinterChoice> ReadPrinterChoice(const std::string& iniPath) {
 }
 
 void WritePrinterChoice(const std::string& iniPath, const PrinterChoice& choice) {
-    if (ReadPrinterChoice(iniPath) == choice) return;
     Update(iniPath, [&](toolkit::IniFile& ini) {
         if (choice.pdf) {
             ini.WriteInteger(kSection, kPdfOutput, 1);
@@ -65,7 +65,6 @@ void WritePrinterChoice(const std::string& iniPath, const PrinterChoice& choice)
 std::string ReadLastPdfFolder(const std::string& iniPath) { return Read(iniPath, kLastPdfFolder); }
 
 void WriteLastPdfFolder(const std::string& iniPath, const std::string& folder) {
-    if (ReadLastPdfFolder(iniPath) == folder) return;
     Update(iniPath, [&](toolkit::IniFile& ini) { ini.WriteString(kSection, kLastPdfFolder, folder); });
 }
 

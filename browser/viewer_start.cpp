@@ -12,11 +12,6 @@
 
 namespace {
 
-void ShowProblem(const FolderProblem& problem) {
-    toolkit::ShowMessageBox(nullptr, problem.caption, problem.text,
-                            problem.error ? toolkit::MessageKind::Error : toolkit::MessageKind::Information);
-}
-
 std::string LastFolder(const std::string& iniPath) {
     try {
         return ReadLastFolder(iniPath);
@@ -27,13 +22,13 @@ std::string LastFolder(const std::string& iniPath) {
 
 // Until the user picks a folder with mails; empty when the user cancels.
 std::string ChooseUntilMails(const AppFiles& files, const FolderChooser& chooseFolder) {
-    std::string start = LastFolder(files.iniReadPath.empty() ? files.iniPath : files.iniReadPath);
+    std::string start = LastFolder(files.SettingsReadPath());
     for (;;) {
         const std::string chosen = chooseFolder(nullptr, start);
         if (chosen.empty()) return {};
         const FolderProblem problem = CheckMailFolder(chosen);
         if (problem.caption.empty()) return chosen;
-        ShowProblem(problem);
+        ShowFolderProblem(nullptr, problem);
         start = chosen;
     }
 }

@@ -238,16 +238,7 @@ void QtPrinterDevice::SetPdfOutput(const std::string& path) {
     pdfFileNamed_ = true;
 }
 
-bool QtPrinterDevice::SelectPrinter(const std::string& name) {
-    const std::vector<std::string> names = Printers();
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        if (names[i] == name) {
-            SetPrinterIndex(static_cast<int>(i));
-            return true;
-        }
-    }
-    return false;
-}
+bool QtPrinterDevice::SelectPrinter(const std::string& name) { return SelectPrinterNamed(*this, name); }
 
 namespace {
 PrinterDevice* overridePrinter = nullptr;
@@ -273,13 +264,16 @@ void SelectDefaultPrinter(PrinterDevice& printer) {
         printer.UsePdfFile();
 }
 
-bool SelectPrinterOrFallback(PrinterDevice& printer, const std::string& name) {
+bool SelectPrinterNamed(PrinterDevice& printer, const std::string& name) {
     const std::vector<std::string> names = printer.Printers();
     const auto found = std::find(names.begin(), names.end(), name);
-    if (found != names.end()) {
-        printer.SetPrinterIndex(static_cast<int>(found - names.begin()));
-        return true;
-    }
+    if (found == names.end()) return false;
+    printer.SetPrinterIndex(static_cast<int>(found - names.begin()));
+    return true;
+}
+
+bool SelectPrinterOrFallback(PrinterDevice& printer, const std::string& name) {
+    if (SelectPrinterNamed(printer, name)) return true;
     SelectDefaultPrinter(printer);
     return false;
 }

@@ -122,6 +122,8 @@ QtPrinterDevice& AppQtPrinter();
 
 // Selects the default queue, else the first one, else PDF files.
 void SelectDefaultPrinter(PrinterDevice& printer);
+// Selects the queue named name (Shift_JIS); false when there is none.
+bool SelectPrinterNamed(PrinterDevice& printer, const std::string& name);
 // Selects the queue named name (Shift_JIS); without one of that name, as
 // SelectDefaultPrinter. False when it fell back.
 bool SelectPrinterOrFallback(PrinterDevice& printer, const std::string& name);
