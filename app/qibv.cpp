@@ -23,6 +23,8 @@ int main(int argc, char** argv) {
     // Answered before the window system is needed.
     if (const auto status = RunInformationOption({argv + 1, argv + argc}, QIB_VERSION, std::cout)) return *status;
 
+    // The folder named on the command line is read while Qt starts.
+    const std::unique_ptr<BackgroundScan> earlyScan = StartEarlyScan({argv + 1, argv + argc});
     toolkit::Application app(argc, argv);
     toolkit::InstallJapaneseTranslations(app);
     // Before the application's name is set: the user's settings folder is named after the program file.
@@ -35,7 +37,8 @@ int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
     std::unique_ptr<TForm1> form;
     // The executable's own folder, resolved from the running process.
-    if (const auto status = StartViewer(form, toolkit::NativePath(QCoreApplication::applicationDirPath()), args, files))
+    if (const auto status = StartViewer(form, toolkit::NativePath(QCoreApplication::applicationDirPath()), args, files,
+                                        ChooseMailFolder, earlyScan.get()))
         return *status;
     return QApplication::exec();
 }

@@ -22,20 +22,21 @@ using toolkit::RoundHalfEven;
 // What one thread of the scan owns: its reader and widths.
 struct ScanWorker {
     ListedMailReader reader;
-    ColumnWidthArray widths{};
+    std::array<std::size_t, 3> longest{};
 };
 
+// Readers while the files come from memory: one per core; while they come
+// from the disk, enough to keep it busy (a cold folder read with 8 and 32
+// readers on 2 cores took 3.3 s and 3.0 s against 4.5 s with 2).
+constexpr unsigned kMostReaders = 32;
+
 void ReadRow(ScanWorker& w, const std::string& programDir, const toolkit::FolderListing& listing, std::size_t r,
-             double factor, THedderData& row) {
+             THedderData& row) {
     w.reader.Read(programDir, listing, r, false);
     w.reader.Pack(row);
-    const int32_t s = RoundHalfEven(static_cast<double>(row.Subject.size()) * factor);
-    const int32_t n = RoundHalfEven(static_cast<double>(row.FromName.size()) * factor);
-    const int32_t a = RoundHalfEven(static_cast<double>(row.FromAddress.size()) * factor);
-    w.widths[0] = std::max(w.widths[0], s);
-    w.widths[1] = std::max(w.widths[1], n);
-    w.widths[2] = std::max(w.widths[2], a);
-    w.widths[4] = std::max(w.widths[4], s);
+    w.longest[0] = std::max(w.longest[0], row.Subject.size());
+    w.longest[1] = std::max(w.longest[1], row.FromName.size());
+    w.longest[2] = std::max(w.longest[2], row.FromAddress.size());
 }
 
 }  // namespace
@@ -70,10 +71,28 @@ int32_t DateColumnWidth(int itemFontHeight) {
 }
 
 MailScan ScanMailFolder(const std::string& programDir, int itemFontHeight, unsigned threads) {
-    MailScan scan;
+    MailScan scan = ScanMailRows(programDir, threads);
+    SetColumnWidths(scan, itemFontHeight);
+    return scan;
+}
+
+void SetColumnWidths(MailScan& scan, int itemFontHeight) {
+    // The estimate rises with the length, so the longest text gives the
+    // largest estimate, rounded as each row's would be.
+    const double factor = std::abs(static_cast<double>(itemFontHeight)) / 1.8;
+    const auto estimate = [factor](std::size_t bytes) { return RoundHalfEven(static_cast<double>(bytes) * factor); };
     ColumnWidthArray& widths = scan.columnWidths;
     widths = {0, 0, 0, DateColumnWidth(itemFontHeight), 0, 0};
+    if (scan.noMailFiles) return;
+    widths[0] = estimate(scan.longest[0]);
+    widths[1] = estimate(scan.longest[1]);
+    widths[2] = estimate(scan.longest[2]);
+    widths[4] = widths[0] > kMostWidth - 4 ? kMostWidth : widths[0] + 4;
+    widths[5] = widths[4] >= 200 ? widths[4] : 200;
+}
 
+MailScan ScanMailRows(const std::string& programDir, unsigned threads) {
+    MailScan scan;
     const toolkit::FolderListing listing = toolkit::ListFolderPacked(programDir, ".qib");
     const std::size_t count = listing.entries.size();
     if (count == 0) {
@@ -82,13 +101,14 @@ MailScan ScanMailFolder(const std::string& programDir, int itemFontHeight, unsig
     }
     scan.table.resize(count);
 
-    // Every row belongs to its index alone, and the widths are maxima: neither
-    // depends on which thread read what, or when.
+    // Every row belongs to its index alone, and the lengths are maxima:
+    // neither depends on which thread read what, or when.
+    // Only a scan on the machine's own cores grows when it waits for the disk.
+    const unsigned most = threads == 0 ? std::max(kMostReaders, toolkit::DefaultThreadCount()) : threads;
     if (threads == 0) threads = toolkit::DefaultThreadCount();
-    std::vector<ScanWorker> workers(std::min<std::size_t>(threads, count));
+    std::vector<ScanWorker> workers(std::min<std::size_t>(most, count));
     std::vector<char> failed(count, 0);
-    const double factor = std::abs(static_cast<double>(itemFontHeight)) / 1.8;
-    toolkit::ParallelFor(count, static_cast<unsigned>(workers.size()), [&](unsigned worker, std::size_t r) {
+    toolkit::ElasticParallelFor(count, threads, static_cast<unsigned>(workers.size()), [&](unsigned worker, std::size_t r) {
         ScanWorker& w = workers[worker];
         THedderData& row = scan.table[r];
         row.Index = static_cast<int32_t>(r);
@@ -100,21 +120,36 @@ MailScan ScanMailFolder(const std::string& programDir, int itemFontHeight, unsig
             PackRowTexts(w.reader.texts, row, w.reader.path, {}, {}, {}, w.reader.scratch);
         };
         try {
-            ReadRow(w, programDir, listing, r, factor, row);
+            ReadRow(w, programDir, listing, r, row);
         } catch (const toolkit::Error&) {
             fail();
         } catch (const std::bad_alloc&) {
             w.reader.DropBuffers();  // a header too large for memory
             fail();
         }
+        return w.reader.head.Waited();
     });
     for (ScanWorker& w : workers) {
-        for (int k : {0, 1, 2, 4}) widths[k] = std::max(widths[k], w.widths[k]);
+        for (std::size_t k = 0; k < scan.longest.size(); ++k) scan.longest[k] = std::max(scan.longest[k], w.longest[k]);
         scan.table.Adopt(std::move(w.reader.texts));
     }
     for (std::size_t r = 0; r < count; ++r)
         if (failed[r]) scan.failedEntries.emplace_back(listing.entries[r]);
-    widths[4] = widths[4] > kMostWidth - 4 ? kMostWidth : widths[4] + 4;
-    widths[5] = widths[4] >= 200 ? widths[4] : 200;
+    return scan;
+}
+
+BackgroundScan::BackgroundScan(std::string programDir, unsigned threads)
+    : dir_(std::move(programDir)),
+      rows_(std::async(std::launch::async, [dir = dir_, threads] { return ScanMailRows(dir, threads); })) {}
+
+BackgroundScan::~BackgroundScan() {
+    // A scan nobody took still owns its threads: they end before the folder's
+    // name and table go.
+    if (rows_.valid()) rows_.wait();
+}
+
+MailScan BackgroundScan::Take(int itemFontHeight) {
+    MailScan scan = rows_.get();
+    SetColumnWidths(scan, itemFontHeight);
     return scan;
 }

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <future>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,9 @@ using ColumnWidthArray = std::array<int32_t, 6>;
 struct MailScan {
     TMailTable table;
     ColumnWidthArray columnWidths{};
+    // Bytes of the longest subject, sender name and address: the widths'
+    // source, known before the item font is.
+    std::array<std::size_t, 3> longest{};
     // Entries that matched but could not be read; their rows stay empty.
     std::vector<std::string> failedEntries;
     bool noMailFiles = false;
@@ -51,3 +55,27 @@ int32_t DateColumnWidth(int itemFontHeight);
 // folder itself cannot be listed. The files are read on threads workers (0:
 // one per core); the result is the same for any number.
 MailScan ScanMailFolder(const std::string& programDir, int itemFontHeight, unsigned threads = 0);
+
+// The same scan without the widths, which need the item font.
+MailScan ScanMailRows(const std::string& programDir, unsigned threads = 0);
+// The column width estimates of a scan for an item font of pixel height h.
+void SetColumnWidths(MailScan& scan, int itemFontHeight);
+
+// A scan started before the window can measure its font: the files are read
+// while the application and the window are being built.
+class BackgroundScan {
+public:
+    explicit BackgroundScan(std::string programDir, unsigned threads = 0);
+    BackgroundScan(const BackgroundScan&) = delete;
+    BackgroundScan& operator=(const BackgroundScan&) = delete;
+    ~BackgroundScan();
+
+    const std::string& Folder() const { return dir_; }
+    // Waits for the reading, then gives the scan as ScanMailFolder would,
+    // its exceptions included. Once only.
+    MailScan Take(int itemFontHeight);
+
+private:
+    std::string dir_;
+    std::future<MailScan> rows_;
+};

@@ -2,31 +2,44 @@
 
 #include <algorithm>
 #include <cstring>
+#include <system_error>
+#include <thread>
 
 #include "date_time.h"
+#include "parallel_for.h"
 
 namespace {
 
 // The sorts order small keys (a copy of the date, or the first eight bytes of
-// the text and a view of it) and then move each row once, in place along the
-// permutation's cycles: a second table costs a page fault per page.
+// the text and a view of it); the rows then move once each.
+
+// Equal keys keep their order: the halves sort on two cores and merge.
+template <typename Key, typename Less>
+void StableSortKeys(std::vector<Key>& keys, Less less) {
+    constexpr std::size_t kWorthASecondCore = 1 << 16;
+    if (keys.size() < kWorthASecondCore || toolkit::DefaultThreadCount() < 2) {
+        std::stable_sort(keys.begin(), keys.end(), less);
+        return;
+    }
+    const auto middle = keys.begin() + static_cast<std::ptrdiff_t>(keys.size() / 2);
+    std::thread second;
+    try {
+        second = std::thread([&] { std::stable_sort(middle, keys.end(), less); });
+    } catch (const std::system_error&) {
+        std::stable_sort(keys.begin(), keys.end(), less);
+        return;
+    }
+    std::stable_sort(keys.begin(), middle, less);
+    second.join();
+    std::inplace_merge(keys.begin(), middle, keys.end(), less);
+}
 
 template <typename Key>
-void ApplyOrder(TMailTable& table, const std::vector<Key>& keys) {
-    std::vector<bool> placed(table.size());
-    for (std::size_t start = 0; start < table.size(); ++start) {
-        if (placed[start]) continue;
-        THedderData held = std::move(table[start]);
-        std::size_t i = start;
-        for (;;) {
-            placed[i] = true;
-            const std::size_t from = keys[i].row;
-            if (from == start) break;
-            table[i] = std::move(table[from]);
-            i = from;
-        }
-        table[i] = std::move(held);
-    }
+SortOrder RowsOf(const std::vector<Key>& keys) {
+    SortOrder order;
+    order.reserve(keys.size());
+    for (const Key& key : keys) order.push_back(key.row);
+    return order;
 }
 
 struct TextKey {
@@ -46,18 +59,18 @@ uint64_t PrefixOf(std::string_view text) {
 // Shift_JIS texts compare byte by byte as unsigned values; a text that is the
 // start of another is less.
 template <bool Descending>
-void SortByText(TMailTable& table, std::string_view THedderData::*field) {
+SortOrder TextOrder(const TMailTable& table, std::string_view THedderData::*field) {
     std::vector<TextKey> keys;
     keys.reserve(table.size());
     for (std::size_t i = 0; i < table.size(); ++i) {
         const std::string_view text = table[i].*field;
         keys.push_back({PrefixOf(text), text, static_cast<uint32_t>(i)});
     }
-    std::stable_sort(keys.begin(), keys.end(), [](const TextKey& a, const TextKey& b) {
+    StableSortKeys(keys, [](const TextKey& a, const TextKey& b) {
         if (a.prefix != b.prefix) return Descending ? a.prefix > b.prefix : a.prefix < b.prefix;
         return Descending ? a.text > b.text : a.text < b.text;
     });
-    ApplyOrder(table, keys);
+    return RowsOf(keys);
 }
 
 template <typename Storage>
@@ -80,7 +93,26 @@ void PackInto(Storage& storage, THedderData& row, std::string_view filePath, std
 
 }  // namespace
 
-void SortByDate(TMailTable& table) {
+// The rows move once each, in place along the permutation's cycles: a second
+// table costs a page fault per page.
+void ApplySortOrder(TMailTable& table, const SortOrder& order) {
+    std::vector<bool> placed(table.size());
+    for (std::size_t start = 0; start < table.size(); ++start) {
+        if (placed[start]) continue;
+        THedderData held = std::move(table[start]);
+        std::size_t i = start;
+        for (;;) {
+            placed[i] = true;
+            const std::size_t from = order[i];
+            if (from == start) break;
+            table[i] = std::move(table[from]);
+            i = from;
+        }
+        table[i] = std::move(held);
+    }
+}
+
+SortOrder DateOrder(const TMailTable& table) {
     struct DateKey {
         double date;
         uint32_t row;
@@ -88,13 +120,18 @@ void SortByDate(TMailTable& table) {
     std::vector<DateKey> keys;
     keys.reserve(table.size());
     for (std::size_t i = 0; i < table.size(); ++i) keys.push_back({table[i].Date, static_cast<uint32_t>(i)});
-    std::stable_sort(keys.begin(), keys.end(), [](const DateKey& a, const DateKey& b) { return a.date < b.date; });
-    ApplyOrder(table, keys);
+    StableSortKeys(keys, [](const DateKey& a, const DateKey& b) { return a.date < b.date; });
+    return RowsOf(keys);
 }
 
-void SortByName(TMailTable& table) { SortByText<true>(table, &THedderData::FromName); }
-void SortBySubject(TMailTable& table) { SortByText<true>(table, &THedderData::Subject); }
-void SortByAddress(TMailTable& table) { SortByText<false>(table, &THedderData::FromAddress); }
+SortOrder NameOrder(const TMailTable& table) { return TextOrder<true>(table, &THedderData::FromName); }
+SortOrder SubjectOrder(const TMailTable& table) { return TextOrder<true>(table, &THedderData::Subject); }
+SortOrder AddressOrder(const TMailTable& table) { return TextOrder<false>(table, &THedderData::FromAddress); }
+
+void SortByDate(TMailTable& table) { ApplySortOrder(table, DateOrder(table)); }
+void SortByName(TMailTable& table) { ApplySortOrder(table, NameOrder(table)); }
+void SortBySubject(TMailTable& table) { ApplySortOrder(table, SubjectOrder(table)); }
+void SortByAddress(TMailTable& table) { ApplySortOrder(table, AddressOrder(table)); }
 
 void PackRowTexts(toolkit::TextArena& storage, THedderData& row, std::string_view filePath, std::string_view subject,
                   std::string_view fromName, std::string_view fromAddress, std::string& scratch) {

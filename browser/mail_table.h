@@ -49,6 +49,16 @@ void SortByName(TMailTable& table);     // descending, byte order
 void SortBySubject(TMailTable& table);  // descending, byte order
 void SortByAddress(TMailTable& table);  // ascending, byte order
 
+// The same sorts in two steps: the order, which only reads the table (so it
+// can be found on another thread while nobody changes the table), then the
+// rows moved into it. order[i] is the row that goes to place i.
+using SortOrder = std::vector<uint32_t>;
+SortOrder DateOrder(const TMailTable& table);
+SortOrder NameOrder(const TMailTable& table);
+SortOrder SubjectOrder(const TMailTable& table);
+SortOrder AddressOrder(const TMailTable& table);
+void ApplySortOrder(TMailTable& table, const SortOrder& order);
+
 // "Subject;yy/mm/dd;FromName;FromAddress" from the row's fields.
 std::string MailListRowText(const THedderData& row);
 

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QEvent>
+#include <QEventLoop>
 #include <QFrame>
 #include <QHeaderView>
 #include <QHBoxLayout>
@@ -22,8 +23,11 @@
 #include <climits>
 #include <cmath>
 #include <filesystem>
+#include <future>
 #include <iterator>
 #include <new>
+#include <system_error>
+#include <utility>
 
 #include "app_printer.h"
 #include "design_window.h"
@@ -147,11 +151,12 @@ bool FitsMemo(std::string_view text) {
 TForm1::TForm1(const std::string& programDir, QWidget* parent)
     : TForm1(programDir, PortableAppFiles(programDir), parent) {}
 
-TForm1::TForm1(const std::string& folder, const AppFiles& files, QWidget* parent)
+TForm1::TForm1(const std::string& folder, const AppFiles& files, QWidget* parent, BackgroundScan* startedScan)
     : QWidget(parent),
       StringsPrinter1(std::make_unique<TStringsPrinter>("StringsPrinter1")),
       ExecuteStringsPrint(&TFormStringsPrint::ExecuteStringsPrint) {
     ProgramDir = toolkit::WithTrailingSeparator(folder);
+    if (startedScan && startedScan->Folder() == ProgramDir) startedScan_ = startedScan;
     IniPath = files.iniPath;
     IniReadPath = files.SettingsReadPath();
     ReadmePath = files.readmePath;
@@ -341,10 +346,10 @@ void TForm1::BuildActions() {
     };
     bind(A_SelHedAll, &TForm1::A_SelHedAllExecute);
     bind(A_HedCopy, &TForm1::A_HedCopyExecute);
-    connect(A_SortDay, &QAction::triggered, this, [this] { Guarded([this] { Resort(SortByDate); }); });
-    connect(A_SortName, &QAction::triggered, this, [this] { Guarded([this] { Resort(SortByName); }); });
-    connect(A_SortDaimoku, &QAction::triggered, this, [this] { Guarded([this] { Resort(SortBySubject); }); });
-    connect(A_SortAddress, &QAction::triggered, this, [this] { Guarded([this] { Resort(SortByAddress); }); });
+    connect(A_SortDay, &QAction::triggered, this, [this] { Guarded([this] { Resort(DateOrder); }); });
+    connect(A_SortName, &QAction::triggered, this, [this] { Guarded([this] { Resort(NameOrder); }); });
+    connect(A_SortDaimoku, &QAction::triggered, this, [this] { Guarded([this] { Resort(SubjectOrder); }); });
+    connect(A_SortAddress, &QAction::triggered, this, [this] { Guarded([this] { Resort(AddressOrder); }); });
     connect(A_Copy, &QAction::triggered, MmoHonbun, &QPlainTextEdit::copy);
     connect(A_SelAll, &QAction::triggered, MmoHonbun, &QPlainTextEdit::selectAll);
     bind(A_Header, &TForm1::A_HeaderExecute);
@@ -419,7 +424,9 @@ void TForm1::FormCreate() {
 
     MailScan scan;
     try {
-        scan = ScanMailFolder(ProgramDir, LBoxHedder->ItemFontHeight());
+        BackgroundScan* started = std::exchange(startedScan_, nullptr);
+        scan = started ? started->Take(LBoxHedder->ItemFontHeight())
+                       : ScanMailFolder(ProgramDir, LBoxHedder->ItemFontHeight());
     } catch (const std::bad_alloc&) {
         toolkit::ShowMessageBox(this, messages::NoMemoryCaption(), messages::NoMemoryText());
         CloseOnShow = true;
@@ -569,19 +576,45 @@ void TForm1::SetMemoLines(const std::vector<std::string>& lines) {
     SetMemoText(std::move(joined));
 }
 
-void TForm1::Resort(void (*sort)(TMailTable&)) {
+void TForm1::Resort(SortOrder (*order)(const TMailTable&)) {
+    if (sorting_) return;
     const int current = LBoxHedder->ItemIndex();
     std::optional<int32_t> keep;
     if (current >= 0 && current < static_cast<int>(MailTable.size()))
         keep = MailTable[static_cast<std::size_t>(current)].Index;
-    sort(MailTable);
+    ApplySortOrder(MailTable, FindSortOrder(order));
     FillMailList(keep);
+}
+
+SortOrder TForm1::FindSortOrder(SortOrder (*order)(const TMailTable&)) {
+    // A large table is ordered on another thread while the window goes on
+    // painting and its timers run; input waits until the rows have moved, so
+    // nothing changes the table meanwhile.
+    constexpr std::size_t kWorthAThread = 1 << 16;
+    if (MailTable.size() < kWorthAThread) return order(MailTable);
+    QEventLoop waiting;
+    std::future<SortOrder> pending;
+    try {
+        pending = std::async(std::launch::async, [this, order, &waiting] {
+            struct WakeUp {
+                QEventLoop& loop;
+                ~WakeUp() { QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection); }
+            } wakeUp{waiting};
+            return order(MailTable);
+        });
+    } catch (const std::system_error&) {
+        return order(MailTable);  // no thread to spare
+    }
+    sorting_ = true;
+    waiting.exec(QEventLoop::ExcludeUserInputEvents);
+    sorting_ = false;
+    return pending.get();
 }
 
 void TForm1::LBoxHedderSelect() { ShowMailBody(LBoxHedder->ItemIndex()); }
 
 void TForm1::LBoxHedderHeaderSectionClick(int section) {
-    static void (*const sorts[])(TMailTable&) = {SortBySubject, SortByDate, SortByName, SortByAddress};
+    static SortOrder (*const sorts[])(const TMailTable&) = {SubjectOrder, DateOrder, NameOrder, AddressOrder};
     if (section < 0 || section >= LBoxHedder->SectionCount()) return;
     const std::string& clicked = LBoxHedder->SectionText(section);
     for (int i = 0; i < 4 && i < LBoxHedder->SectionCount(); ++i) {

@@ -40,7 +40,9 @@ public:
     // without a trailing separator); the program passes its own folder.
     explicit TForm1(const std::string& programDir, QWidget* parent = nullptr);
     // The mails of folder, with the settings file and read-me where files says.
-    TForm1(const std::string& folder, const AppFiles& files, QWidget* parent = nullptr);
+    // A scan of that folder already started is taken instead of a new one.
+    TForm1(const std::string& folder, const AppFiles& files, QWidget* parent = nullptr,
+           BackgroundScan* startedScan = nullptr);
     ~TForm1() override;
 
     // Program-wide state.
@@ -150,7 +152,8 @@ private:
     void BuildMenus();
     QAction* MakeAction(const char* name, const char* category, const char* caption, const char* hint,
                         const char* shortcut);
-    void Resort(void (*sort)(TMailTable&));
+    void Resort(SortOrder (*order)(const TMailTable&));
+    SortOrder FindSortOrder(SortOrder (*order)(const TMailTable&));
     void SetMemoLines(const std::vector<std::string>& lines);
     void SetMemoText(std::string joined);
     void LayoutPanes();
@@ -183,5 +186,7 @@ private:
     toolkit::HintTracker* hints_;
     int listWidth_ = 518;
     bool shown_ = false;
+    bool sorting_ = false;
+    BackgroundScan* startedScan_ = nullptr;  // until FormCreate takes it
     bool finding_ = false;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 #include <ostream>
+#include <system_error>
 
 #include "message_box.h"
 #include "messages.h"
@@ -35,9 +36,20 @@ std::string ChooseUntilMails(const AppFiles& files, const FolderChooser& chooseF
 
 }  // namespace
 
+std::unique_ptr<BackgroundScan> StartEarlyScan(const std::vector<std::string>& args) {
+    if (args.size() != 1) return nullptr;
+    const OpenTarget target = ResolveOpenTarget({}, args);
+    if (!target.error.empty()) return nullptr;
+    try {
+        return std::make_unique<BackgroundScan>(target.folder);
+    } catch (const std::system_error&) {
+        return nullptr;  // no thread to spare: the window scans itself
+    }
+}
+
 std::optional<int> StartViewer(std::unique_ptr<TForm1>& form, const std::string& programDir,
                                const std::vector<std::string>& args, const AppFiles& files,
-                               const FolderChooser& chooseFolder) {
+                               const FolderChooser& chooseFolder, BackgroundScan* startedScan) {
     OpenTarget target;
     const bool chooses = args.empty() && files.installed;
     if (chooses) {
@@ -51,7 +63,7 @@ std::optional<int> StartViewer(std::unique_ptr<TForm1>& form, const std::string&
         toolkit::ShowMessageBox(nullptr, messages::OpenFailedCaption(), target.error, toolkit::MessageKind::Error);
         return 1;
     }
-    form = std::make_unique<TForm1>(target.folder, files);
+    form = std::make_unique<TForm1>(target.folder, files, nullptr, startedScan);
     // A folder asked for by name that holds no mail is a failure to open it.
     if (form->CloseOnShow) return args.empty() ? 0 : 1;
     if (chooses || !args.empty()) form->RememberFolder();

@@ -18,9 +18,16 @@
 // program ends at once: 1 for what cannot be opened or a named folder without
 // mails (after a message box), 0 for its own folder without mails and for a
 // cancelled chooser.
+// A scan started early of the folder it opens is taken instead of a new one.
 std::optional<int> StartViewer(std::unique_ptr<TForm1>& form, const std::string& programDir,
                                const std::vector<std::string>& args, const AppFiles& files,
-                               const FolderChooser& chooseFolder = ChooseMailFolder);
+                               const FolderChooser& chooseFolder = ChooseMailFolder,
+                               BackgroundScan* startedScan = nullptr);
+
+// The scan of the folder that args name, started before Qt is: it reads while
+// the application and the window are built. None when args name no folder
+// that can be opened (the start reports that itself).
+std::unique_ptr<BackgroundScan> StartEarlyScan(const std::vector<std::string>& args);
 
 // --help and --version, written to out before anything else starts: the exit
 // status when one of them is among args.

@@ -10,7 +10,7 @@ case "${1:-run}" in
   run)   pkgs=("${base[@]}") ;;
   test)  pkgs=("${base[@]}" libgtest-dev libgmock-dev cups printer-driver-cups-pdf poppler-utils xvfb xauth xdotool openbox "${install_check[@]}") ;;
   package) pkgs=("${base[@]}" dpkg-dev file "${install_check[@]}") ;;
-  bench) pkgs=("${base[@]}" libbenchmark-dev nkf python3 hyperfine time paps poppler-utils cups printer-driver-cups-pdf strace) ;;
+  bench) pkgs=("${base[@]}" libbenchmark-dev nkf python3 hyperfine time paps poppler-utils cups printer-driver-cups-pdf strace xvfb xauth libx11-dev libxdamage-dev) ;;
   fuzz)  pkgs=(cmake ninja-build clang libclang-rt-14-dev qt6-base-dev libcups2-dev libgl-dev) ;;
   *) echo "usage: $0 run|test|bench|fuzz|package" >&2; exit 2 ;;
 esac

@@ -4,6 +4,7 @@
 #   qibtool list DIR             the start-up scan, sorted, rows printed
 #   scan_floor DIR               the floor: list once, open, read whole, close every file
 #   scan_floor DIR --first 2048  the same reading only each file's first 2 KB
+#   scan_floor DIR --threads N   the whole files split over N readers, N = the cores
 #   window_startup_bench DIR     the window's start-up (offscreen, timed alone), then its re-sorts
 #   scan_split DIR               the scan's time, step by step
 # usage: bench/mail/compare_scan.sh [BUILD_DIR] [RUNS] [SIZES]   (after `make bench`)
@@ -53,19 +54,22 @@ for n in ${3:-10000 100000}; do
   list="$bin/qibtool list $dir"
   floor="$bin/scan_floor $dir"
   floor2k="$bin/scan_floor $dir --first 2048"
+  floorN="$bin/scan_floor $dir --threads $(nproc)"
   window="$bin/window_startup_bench $dir --startup-only"
   t_list=$(time_cmd "$list")
   t_floor=$(time_cmd "$floor")
   t_floor2k=$(time_cmd "$floor2k")
+  t_floorN=$(time_cmd "$floorN")
   t_win=$(time_cmd "$window")
   echo
   echo "== $n mails ($(du -sm "$dir" | cut -f1) MB), median of $runs runs"
   printf '%-28s %8s s   peak %6s MB\n' "qibtool list" "$t_list" "$(( $(peak_kb "$list") / 1024 ))"
   printf '%-28s %8s s\n' "floor (whole files)" "$t_floor"
   printf '%-28s %8s s\n' "floor (first 2 KB)" "$t_floor2k"
+  printf '%-28s %8s s\n' "floor ($(nproc) readers)" "$t_floorN"
   printf '%-28s %8s s   peak %6s MB\n' "window start-up (process)" "$t_win" "$(( $(peak_kb "$window") / 1024 ))"
-  awk -v a="$t_list" -v b="$t_floor" -v c="$t_win" \
-    'BEGIN {printf "ratio list/floor %.2f   window/list %.2f\n", a/b, c/a}'
+  awk -v a="$t_list" -v b="$t_floor" -v c="$t_win" -v d="$t_floorN" \
+    'BEGIN {printf "ratio list/floor %.2f   list/floor on every core %.2f   window/list %.2f\n", a/b, a/d, c/a}'
   "$bin/window_startup_bench" "$dir" 2>/dev/null
   "$bin/scan_split" "$dir"
 done

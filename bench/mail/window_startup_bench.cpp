@@ -4,6 +4,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -62,11 +65,38 @@ int main(int argc, char** argv) {
             std::printf("sort alone: %.1f ms CPU\n", CpuMs(c));
         }
     }
+    // Each re-sort from the event loop, as a click runs it: its wall time and
+    // the longest time the loop did not get round to a 1 ms timer.
+    QElapsedTimer clock;
+    clock.start();
+    qint64 last = 0;
+    qint64 worst = 0;
+    QTimer tick;
+    tick.setInterval(1);
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        const qint64 now = clock.elapsed();
+        worst = std::max(worst, now - last);
+        last = now;
+    });
     for (const auto& s : sorts) {
+        QEventLoop loop;
+        qint64 wallMs = 0;
         const std::clock_t cpu = std::clock();
-        s.action->trigger();
-        QApplication::processEvents();
-        std::printf("re-sort by %s with refill: %.1f ms CPU\n", s.name, CpuMs(cpu));
+        QTimer::singleShot(0, [&] {
+            last = clock.elapsed();
+            worst = 0;
+            const qint64 from = last;
+            s.action->trigger();
+            const qint64 now = clock.elapsed();
+            wallMs = now - from;
+            worst = std::max(worst, now - last);
+            loop.quit();
+        });
+        tick.start();
+        loop.exec();
+        tick.stop();
+        std::printf("re-sort by %s with refill: %lld ms wall, %.1f ms CPU, longest stall %lld ms\n", s.name,
+                    static_cast<long long>(wallMs), CpuMs(cpu), static_cast<long long>(worst));
     }
     return 0;
 }

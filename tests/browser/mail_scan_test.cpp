@@ -186,4 +186,20 @@ TEST(ScanMailFolder, AnyNumberOfThreadsGivesTheSameScanAsTheReader) {
     EXPECT_EQ(failed.size(), 4u);  // the folder, the FIFO, /dev/zero and the dangling link
 
     for (unsigned threads : {2u, 8u, 0u}) ExpectSameScan(single, ScanMailFolder(folder.dir(), -15, threads), std::to_string(threads));
+    // Started before the font is known: the widths come out the same.
+    BackgroundScan early(folder.dir());
+    ExpectSameScan(single, early.Take(-15), "background");
+}
+
+TEST(BackgroundScan, GivesWhatTheScanWouldGiveItsErrorsIncluded) {
+    TempFolder empty("scan_background_empty");
+    BackgroundScan none(empty.dir());
+    const MailScan scan = none.Take(-15);
+    EXPECT_TRUE(scan.noMailFiles);
+    EXPECT_EQ(scan.columnWidths, (ColumnWidthArray{0, 0, 0, 67, 0, 0}));
+
+    BackgroundScan missing(empty.dir() + "gone/");
+    EXPECT_THROW(missing.Take(-15), toolkit::Error);
+    // One never taken ends with its owner.
+    BackgroundScan untaken(empty.dir());
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "mail_table.h"
 
 namespace {
@@ -38,6 +40,20 @@ void InsertionSort(TMailTable& t, MustFollow mustFollow) {
     }
 }
 
+// Rows whose dates and texts repeat in a mixed rhythm: many ties in every column.
+TMailTable TiedTable(int rows, const std::vector<std::string>& keys) {
+    TMailTable table;
+    const int n = static_cast<int>(keys.size());
+    for (int i = 0; i < rows; ++i) {
+        THedderData row;
+        row.Index = i;
+        row.Date = (i * 13) % 5;
+        PackRowTexts(table, row, "", keys[(i * 7) % n], keys[(i * 5) % n], keys[(i * 11) % n]);
+        table.push_back(row);
+    }
+    return table;
+}
+
 }  // namespace
 
 TEST(MailTableSort, OrdersAndStability) {
@@ -61,15 +77,7 @@ TEST(MailTableSort, OrdersAndStability) {
 }
 
 TEST(MailTableSort, MatchesTheInsertionSortOnManyTies) {
-    TMailTable table;
-    const char* keys[] = {"b", "a", "\x82\xA0", "", "ab", "a"};
-    for (int i = 0; i < 300; ++i) {
-        THedderData row;
-        row.Index = i;
-        row.Date = (i * 13) % 5;
-        PackRowTexts(table, row, "", keys[(i * 7) % 6], keys[(i * 5) % 6], keys[(i * 11) % 6]);
-        table.push_back(row);
-    }
+    TMailTable table = TiedTable(300, {"b", "a", "\x82\xA0", "", "ab", "a"});
     struct Sort {
         void (*fast)(TMailTable&);
         bool (*mustFollow)(const THedderData&, const THedderData&);
@@ -122,4 +130,25 @@ TEST(MailListRowText, PackedRowsHoldTheSameTextAndFields) {
     TMailTable copy = table;
     table = TMailTable();
     EXPECT_EQ(copy[0].RowText, "a;b;08/01/15;N;;;n@x");
+}
+
+// Tables large enough to be ordered in two halves and merged: ties across the
+// halves keep their previous order too.
+TEST(MailTableSort, LargeTablesKeepTheOrderOfTiesAcrossTheHalves) {
+    TMailTable table = TiedTable(70000, {"b", "a", "\x82\xA0", "", "ab", "a", "abcdefghij", "abcdefghi"});
+    struct Sort {
+        SortOrder (*order)(const TMailTable&);
+        bool (*less)(const THedderData&, const THedderData&);
+    } sorts[] = {
+        {NameOrder, [](const THedderData& a, const THedderData& b) { return a.FromName > b.FromName; }},
+        {DateOrder, [](const THedderData& a, const THedderData& b) { return a.Date < b.Date; }},
+        {SubjectOrder, [](const THedderData& a, const THedderData& b) { return a.Subject > b.Subject; }},
+        {AddressOrder, [](const THedderData& a, const THedderData& b) { return a.FromAddress < b.FromAddress; }},
+    };
+    TMailTable expected = table;
+    for (const Sort& s : sorts) {
+        std::stable_sort(expected.begin(), expected.end(), s.less);
+        ApplySortOrder(table, s.order(table));
+        ASSERT_EQ(Indexes(table), Indexes(expected));
+    }
 }

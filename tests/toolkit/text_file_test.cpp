@@ -49,3 +49,48 @@ TEST(ReadWholeFile, RegularFilesOnlyWithTheReason) {
     // The listing still names every entry; reading decides which are mails.
     EXPECT_EQ(toolkit::ListFolderByExtension(folder.dir(), ".qib").size(), 6u);
 }
+
+// A listed regular file swapped for something else before its head is read:
+// a link is looked at as any link is (a device refused), a folder or a FIFO
+// reads as nothing or fails; nothing blocks or reads without end.
+TEST(FileHeadReader, ListedFileSwappedBeforeTheRead) {
+    TempFolder folder("text_file_swapped");
+    for (const char* name : {"zero.qib", "link.qib", "fifo.qib", "dir.qib", "gone.qib", "kept.qib"})
+        folder.Write(name, "Subject: listed\r\n\r\nbody\r\n");
+    const toolkit::FolderListing listing = toolkit::ListFolderPacked(folder.dir(), ".qib");
+    folder.Write("other.qib", "Subject: other\r\n\r\n");
+    const auto swap = [&folder](const char* name) {
+        std::filesystem::remove(folder.path() / name);
+        return folder.path() / name;
+    };
+    std::filesystem::create_symlink("/dev/zero", swap("zero.qib"));
+    std::filesystem::create_symlink(folder.path() / "other.qib", swap("link.qib"));
+    ASSERT_EQ(::mkfifo(swap("fifo.qib").c_str(), 0600), 0);
+    std::filesystem::create_directory(swap("dir.qib"));
+    swap("gone.qib");
+
+    toolkit::FileHeadReader reader;
+    for (std::size_t i = 0; i < listing.entries.size(); ++i) {
+        const std::string name(listing.entries[i]);
+        ASSERT_TRUE(listing.Entry(i).regular) << name;
+        const std::string path = folder.dir() + name;
+        std::string got;
+        try {
+            got = std::string(reader.Read(path, listing.Entry(i)));
+        } catch (const toolkit::Error& e) {
+            got = std::string("error: ") + e.what();
+        }
+        if (name == "kept.qib") {
+            EXPECT_EQ(got, "Subject: listed\r\n\r\nbody\r\n");
+        } else if (name == "link.qib") {
+            EXPECT_EQ(got, "Subject: other\r\n\r\n");
+        } else if (name == "fifo.qib") {
+            EXPECT_EQ(got, "");
+        } else {
+            EXPECT_EQ(got.rfind("error: ", 0), 0u) << name << ": " << got;
+            if (name == "zero.qib") {
+                EXPECT_NE(got.find("not a regular file"), std::string::npos) << got;
+            }
+        }
+    }
+}

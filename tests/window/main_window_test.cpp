@@ -87,6 +87,45 @@ TEST(MainWindow, ResortKeepsTheCurrentMail) {
     EXPECT_EQ(Memo(form), "");
 }
 
+// A table too large to order at once in the event loop: the window keeps
+// painting and its timers run while it sorts, input waits, and the rows and
+// the current mail come out as the plain sort gives them.
+TEST(MainWindow, LargeResortKeepsTheWindowLiveAndGivesThePlainOrder) {
+    TempFolder folder("win_large_resort");
+    WriteFolder(folder);
+    MessageLog log;
+    TForm1 form(folder.dir());
+    TMailTable big;
+    for (int i = 0; i < 70000; ++i) {
+        THedderData row;
+        row.Index = i;
+        row.Date = i % 7;
+        PackRowTexts(big, row, folder.dir() + "a.qib", " s" + std::to_string(i % 97), "n" + std::to_string(i % 89),
+                     "a" + std::to_string(i % 83));
+        big.push_back(row);
+    }
+    form.MailTable = big;
+    form.FillMailList(std::nullopt);
+    form.LBoxHedder->SetItemIndex(5);
+
+    bool timerRan = false;
+    bool sortDoneWhenTimerRan = true;
+    bool sorted = false;
+    QTimer::singleShot(0, [&] {
+        timerRan = true;
+        sortDoneWhenTimerRan = sorted;
+    });
+    form.A_SortName->trigger();
+    sorted = true;
+    EXPECT_TRUE(timerRan);
+    EXPECT_FALSE(sortDoneWhenTimerRan);
+
+    SortByName(big);
+    ASSERT_EQ(form.MailTable.size(), big.size());
+    for (std::size_t i = 0; i < big.size(); ++i) ASSERT_EQ(form.MailTable[i].Index, big[i].Index) << i;
+    EXPECT_EQ(form.MailTable[static_cast<std::size_t>(form.LBoxHedder->ItemIndex())].Index, 5);
+}
+
 TEST(MainWindow, HeaderSectionClickSortsLikeTheCommands) {
     TempFolder folder("win_header");
     WriteFolder(folder);

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstddef>
 #include <exception>
+#include <functional>
 #include <mutex>
 #include <system_error>
 #include <thread>
@@ -59,6 +60,68 @@ void ParallelFor(std::size_t count, unsigned threads, Body&& body, std::size_t b
         work(0);
         for (std::thread& t : pool) t.join();
     }
+    if (failure) std::rethrow_exception(failure);
+}
+
+// ParallelFor for work that may wait on the disk: it starts on threads workers
+// (0: the machine's cores), and the first call of body that returns true
+// (it waited) brings them up to maxThreads, so that more reads are under way
+// while the disk is busy. Work from memory keeps one worker per core.
+template <typename Body>
+void ElasticParallelFor(std::size_t count, unsigned threads, unsigned maxThreads, Body&& body,
+                        std::size_t block = 32) {
+    if (threads == 0) threads = DefaultThreadCount();
+    block = std::max<std::size_t>(block, 1);
+    const std::size_t blocks = (count + block - 1) / block;
+    const auto capped = [blocks](unsigned n) {
+        return static_cast<unsigned>(std::min<std::size_t>(n, std::max<std::size_t>(blocks, 1)));
+    };
+    threads = capped(threads);
+    maxThreads = std::max(threads, capped(maxThreads));
+    std::atomic<std::size_t> next{0};
+    std::atomic<bool> grown{threads == maxThreads};
+    std::exception_ptr failure;
+    std::mutex lock;  // failure and the grown workers
+    std::vector<std::thread> more;
+    std::function<void(unsigned)> work;
+    const auto grow = [&] {
+        if (grown.exchange(true)) return;
+        const std::lock_guard<std::mutex> hold(lock);
+        for (unsigned w = threads; w < maxThreads; ++w) {
+            try {
+                more.emplace_back(work, w);
+            } catch (const std::system_error&) {
+                break;
+            }
+        }
+    };
+    work = [&](unsigned worker) {
+        try {
+            for (;;) {
+                const std::size_t b = next.fetch_add(1, std::memory_order_relaxed);
+                if (b >= blocks) return;
+                const std::size_t end = std::min(count, (b + 1) * block);
+                for (std::size_t i = b * block; i < end; ++i)
+                    if (body(worker, i) && !grown.load(std::memory_order_relaxed)) grow();
+            }
+        } catch (...) {
+            next.store(blocks, std::memory_order_relaxed);
+            const std::lock_guard<std::mutex> hold(lock);
+            if (!failure) failure = std::current_exception();
+        }
+    };
+    std::vector<std::thread> pool;
+    for (unsigned w = 1; w < threads; ++w) {
+        try {
+            pool.emplace_back(work, w);
+        } catch (const std::system_error&) {
+            break;
+        }
+    }
+    work(0);
+    for (std::thread& t : pool) t.join();
+    // Only the first workers grow the pool; they have all ended.
+    for (std::thread& t : more) t.join();
     if (failure) std::rethrow_exception(failure);
 }
 

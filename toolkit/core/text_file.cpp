@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -40,14 +41,30 @@ std::string KindProblem(const struct stat& st) {
 }
 
 // The open descriptor, or -1 with the reason in problem; size gets the size
-// the file had when opened.
-int TryOpenRegularFile(const std::string& path, std::string& problem, off_t& size, const ListedFile& listed = {}) {
+// the file had when opened, or with withoutSize (for a listed regular file) 0.
+int TryOpenRegularFile(const std::string& path, std::string& problem, off_t& size, const ListedFile& listed = {},
+                       bool withoutSize = false) {
     // Looking first keeps FIFOs and devices closed (a folder listing that saw
     // a regular file has looked already); the check on the opened descriptor
     // catches an entry swapped in between. O_NONBLOCK lets even such a
     // swapped-in FIFO open without waiting for a writer.
     const int at = listed.folderFd >= 0 ? listed.folderFd : AT_FDCWD;
     const char* const name = listed.folderFd >= 0 ? listed.name : path.c_str();
+    size = 0;
+    if (listed.regular && withoutSize) {
+        // Not following links, what can have been swapped in for the listed
+        // file is a file or a FIFO (devices cannot be made there without
+        // privilege), and O_NONBLOCK reads a FIFO as empty or as what its
+        // writer sends, like any file: no second look is needed. A scan of a
+        // folder saves a call per mail.
+        const int fd = ::openat(at, name, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW);
+        if (fd >= 0) return fd;
+        if (errno != ELOOP) {
+            problem = std::strerror(errno);
+            return -1;
+        }
+        return TryOpenRegularFile(path, problem, size, {listed.folderFd, listed.name, false});  // now a link
+    }
     struct stat st {};
     if (!listed.regular) {
         if (::fstatat(at, name, &st, 0) != 0) {
@@ -95,12 +112,30 @@ namespace {
 // hint only: it may grow or shrink meanwhile); the buffer then grows
 // geometrically, so every byte is read straight into place and a whole file
 // needs no second copy.
+// The first read of a file; with waited, one that tells whether the bytes
+// had to come from the disk (where the system can say so).
+ssize_t FirstRead(int fd, char* into, std::size_t room, bool* waited) {
+#ifdef RWF_NOWAIT
+    if (waited) {
+        iovec where{into, room};
+        const ssize_t got = ::preadv2(fd, &where, 1, -1, RWF_NOWAIT);
+        if (got >= 0) return got;
+        // Files that cannot be asked so (a FIFO, some file systems) are read plainly.
+        if (errno == EAGAIN) *waited = true;
+        else if (errno != EOPNOTSUPP && errno != EINVAL && errno != ENOSYS) return got;
+    }
+#else
+    (void)waited;
+#endif
+    return ::read(fd, into, room);
+}
+
 template <typename Buffer, typename Enough>
 void ReadRegularFile(const std::string& path, const ListedFile& listed, std::size_t firstChunk, Buffer& data,
-                     Enough&& enough) {
+                     Enough&& enough, bool* waited = nullptr) {
     std::string problem;
     off_t size = 0;
-    const int fd = TryOpenRegularFile(path, problem, size, listed);
+    const int fd = TryOpenRegularFile(path, problem, size, listed, firstChunk > 0);
     if (fd < 0) throw FileOpenError(path, problem);
     const FdCloser file(fd);
     data.clear();
@@ -110,7 +145,8 @@ void ReadRegularFile(const std::string& path, const ListedFile& listed, std::siz
         std::size_t room = data.capacity() - had;
         if (room == 0) room = std::min<std::size_t>(std::max<std::size_t>(had, 4096), 1 << 20);
         data.resize(had + room);
-        const ssize_t got = ::read(file.get(), data.data() + had, room);
+        const ssize_t got =
+            had == 0 ? FirstRead(file.get(), data.data(), room, waited) : ::read(file.get(), data.data() + had, room);
         if (got < 0) {
             data.resize(had);
             if (errno == EINTR) continue;
@@ -141,8 +177,9 @@ void FileHeadReader::Buffer::resize(std::size_t n) {
 
 std::string_view FileHeadReader::Read(const std::string& path, const ListedFile& listed) {
     HeadEndScan scan;
-    ReadRegularFile(path, listed, kHeadChunk, buffer_,
-                    [&scan](std::string_view data) { return scan.Settled(data); });
+    waited_ = false;
+    ReadRegularFile(
+        path, listed, kHeadChunk, buffer_, [&scan](std::string_view data) { return scan.Settled(data); }, &waited_);
     return {buffer_.data(), buffer_.size()};
 }
 

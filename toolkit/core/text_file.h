@@ -17,7 +17,8 @@ struct ListedFile {
     int folderFd = -1;     // the listed folder; -1: the file is opened by its path
     const char* name = nullptr;  // NUL-terminated, within that folder
     // The listing saw a regular file there, so it is not looked at again
-    // before it is opened (the opened file is still checked).
+    // before it is opened; the opened file is still checked, except for a
+    // head read, which opens it without following links instead.
     bool regular = false;
 };
 
@@ -50,6 +51,9 @@ class FileHeadReader {
 public:
     // The head of the file at path; valid until the next Read.
     std::string_view Read(const std::string& path, const ListedFile& listed = {});
+    // Whether the last Read found the file's first bytes not yet in memory
+    // and waited for the disk (false where the system cannot tell).
+    bool Waited() const { return waited_; }
 
 private:
     // Grows without filling the new room: every byte is read into place.
@@ -68,6 +72,7 @@ private:
         std::size_t capacity_ = 0;
     };
     Buffer buffer_;
+    bool waited_ = false;
 };
 
 // A NUL byte ends a text file's text.
