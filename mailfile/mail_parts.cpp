@@ -1,0 +1,278 @@
+#include "mail_parts.h"
+
+#include <gmime/gmime.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstring>
+#include <utility>
+
+#include "attachment_name.h"
+#include "codex.h"
+#include "text_file.h"
+#include "uni2sj.h"
+
+namespace mailparts {
+namespace {
+
+struct Unref {
+    void operator()(gpointer object) const {
+        if (object != nullptr) g_object_unref(object);
+    }
+};
+template <typename T>
+using Owned = std::unique_ptr<T, Unref>;
+
+GMimeParserOptions* ParserOptions() {
+    static GMimeParserOptions* const options = [] {
+        g_mime_init();
+        GMimeParserOptions* made = g_mime_parser_options_new();
+        // Unencoded 8-bit names: UTF-8, else EUC-JP, else Microsoft's Shift_JIS
+        // (EUC-JP first: its bytes would pass as Shift_JIS half-width kana).
+        const char* charsets[] = {"UTF-8", "EUC-JP", "CP932", nullptr};
+        g_mime_parser_options_set_fallback_charsets(made, charsets);
+        return made;
+    }();
+    return options;
+}
+
+// The parsed mail over bytes that outlive it: GMime reads them in place, and
+// each part's content is a view of them, never a copy.
+class ParsedMail {
+public:
+    explicit ParsedMail(std::string_view bytes) {
+        GMimeParserOptions* options = ParserOptions();
+        // The array only lends the bytes: neither it nor the stream frees them.
+        array_ = g_byte_array_new_take(reinterpret_cast<guint8*>(const_cast<char*>(bytes.data())), bytes.size());
+        stream_.reset(g_mime_stream_mem_new_with_byte_array(array_));
+        g_mime_stream_mem_set_owner(GMIME_STREAM_MEM(stream_.get()), FALSE);
+        Owned<GMimeParser> parser(g_mime_parser_new_with_stream(stream_.get()));
+        g_mime_parser_set_format(parser.get(), GMIME_FORMAT_MESSAGE);
+        message_.reset(g_mime_parser_construct_message(parser.get(), options));
+    }
+    ~ParsedMail() {
+        message_.reset();
+        stream_.reset();
+        guint8* const lent = g_byte_array_free(array_, FALSE);
+        static_cast<void>(lent);
+    }
+    ParsedMail(const ParsedMail&) = delete;
+    ParsedMail& operator=(const ParsedMail&) = delete;
+
+    GMimeMessage* message() const { return message_.get(); }
+
+private:
+    GByteArray* array_;
+    Owned<GMimeStream> stream_;
+    Owned<GMimeMessage> message_;
+};
+
+std::string Lower(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+std::string MimeType(GMimeObject* object) {
+    GMimeContentType* type = g_mime_object_get_content_type(object);
+    if (type == nullptr) return "application/octet-stream";
+    char* text = g_mime_content_type_get_mime_type(type);
+    std::string result = Lower(text != nullptr ? text : "application/octet-stream");
+    g_free(text);
+    return result;
+}
+
+// GMime gives names as UTF-8; raw ISO-2022-JP escapes pass through it and
+// are decoded as in every other header.
+std::string SjisOf(const char* utf8) { return utf8 == nullptr ? std::string() : codex::JisToSjis(uni2sj::Utf8ToSjis(utf8)); }
+
+// The first text/plain and the first text/html of a mail are its body.
+struct BodyTexts {
+    bool plain = false;
+    bool html = false;
+};
+
+bool IsBodyText(GMimeObject* object, BodyTexts& seen) {
+    GMimeContentDisposition* disposition = g_mime_object_get_content_disposition(object);
+    if (disposition != nullptr && g_mime_content_disposition_is_attachment(disposition)) return false;
+    if (g_mime_part_get_filename(GMIME_PART(object)) != nullptr) return false;
+    GMimeContentType* type = g_mime_object_get_content_type(object);
+    bool* taken = nullptr;
+    if (type == nullptr || g_mime_content_type_is_type(type, "text", "plain"))
+        taken = &seen.plain;
+    else if (g_mime_content_type_is_type(type, "text", "html"))
+        taken = &seen.html;
+    if (taken == nullptr || *taken) return false;
+    *taken = true;
+    return true;
+}
+
+// Calls found(object) for each attachment in the mail's order. The walk
+// keeps its own stack: the depth of a mail is not the program's stack's.
+template <typename Found>
+void ForEachAttachment(GMimeMessage* message, Found&& found) {
+    std::vector<BodyTexts> mails;
+    std::vector<std::pair<GMimeObject*, std::size_t>> stack;
+    const auto enter = [&](GMimeMessage* mail) {
+        GMimeObject* body = mail != nullptr ? g_mime_message_get_mime_part(mail) : nullptr;
+        if (body == nullptr) return;
+        mails.emplace_back();
+        stack.emplace_back(body, mails.size() - 1);
+    };
+    enter(message);
+    while (!stack.empty()) {
+        const auto [object, mail] = stack.back();
+        stack.pop_back();
+        if (GMIME_IS_MULTIPART(object)) {
+            GMimeMultipart* multipart = GMIME_MULTIPART(object);
+            for (int i = g_mime_multipart_get_count(multipart); i-- > 0;)
+                stack.emplace_back(g_mime_multipart_get_part(multipart, i), mail);
+        } else if (GMIME_IS_MESSAGE_PART(object)) {
+            found(object);
+            enter(g_mime_message_part_get_message(GMIME_MESSAGE_PART(object)));
+        } else if (GMIME_IS_PART(object) && !IsBodyText(object, mails[mail])) {
+            found(object);
+        }
+    }
+}
+
+// The name the mail gives an attachment, as Shift_JIS; a nested mail
+// without one is named after its subject.
+std::string GivenName(GMimeObject* object) {
+    if (GMIME_IS_PART(object)) return SjisOf(g_mime_part_get_filename(GMIME_PART(object)));
+    const char* name = g_mime_object_get_content_disposition_parameter(object, "filename");
+    if (name == nullptr) name = g_mime_object_get_content_type_parameter(object, "name");
+    if (name != nullptr) return SjisOf(name);
+    GMimeMessage* mail = g_mime_message_part_get_message(GMIME_MESSAGE_PART(object));
+    const char* subject = mail != nullptr ? g_mime_message_get_subject(mail) : nullptr;
+    const std::string sjis = SjisOf(subject);
+    return sjis.empty() ? sjis : sjis + ".eml";
+}
+
+// The decoded content, written to the stream as it is decoded; -1 on a failed write.
+gint64 WriteDecoded(GMimeObject* object, GMimeStream* to) {
+    if (GMIME_IS_PART(object)) {
+        GMimeDataWrapper* content = g_mime_part_get_content(GMIME_PART(object));
+        return content != nullptr ? g_mime_data_wrapper_write_to_stream(content, to) : 0;
+    }
+    GMimeMessage* mail = g_mime_message_part_get_message(GMIME_MESSAGE_PART(object));
+    return mail != nullptr ? g_mime_object_write_to_stream(GMIME_OBJECT(mail), nullptr, to) : 0;
+}
+
+std::uint64_t DecodedSize(GMimeObject* object) {
+    Owned<GMimeStream> counter(g_mime_stream_null_new());
+    WriteDecoded(object, counter.get());
+    return GMIME_STREAM_NULL(counter.get())->written;
+}
+
+std::string RefusalText(const std::string& fileName, Refusal refusal, std::uint64_t size) {
+    const std::string mail = fileName.empty() ? std::string("メール") : "メール \"" + fileName + "\"";
+    if (refusal == Refusal::TooLarge)
+        return mail + " は大きすぎるため、添付ファイルを読みません (" + std::to_string(size) + " バイト、上限 " +
+               std::to_string(kMostMailBytes) + " バイト)。";
+    return mail + " はパートの区切りや入れ子が多すぎるため、添付ファイルを読みません (上限 " +
+           std::to_string(kMostPartStarts) + ")。";
+}
+
+// Reads at most kMostMailBytes + 1 bytes: a file that grows meanwhile is still refused.
+std::string ReadBoundedFile(const std::string& path) {
+    const int fd = toolkit::OpenRegularFile(path);
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && static_cast<std::uint64_t>(st.st_size) > kMostMailBytes)
+        throw PartsRefused(path, Refusal::TooLarge, static_cast<std::uint64_t>(st.st_size));
+    std::string bytes(static_cast<std::size_t>(std::max<off_t>(st.st_size, 0)) + 1, '\0');
+    std::size_t have = 0;
+    for (;;) {
+        if (have == bytes.size()) {
+            if (bytes.size() > kMostMailBytes) throw PartsRefused(path, Refusal::TooLarge, have);
+            bytes.resize(std::min(bytes.size() * 2 + 4096, kMostMailBytes + 1));
+        }
+        const ssize_t n = ::read(fd, bytes.data() + have, bytes.size() - have);
+        if (n == 0) break;
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            throw toolkit::ReadError("ファイル \"" + path + "\" を読めません。 (" + std::strerror(errno) + ")");
+        }
+        have += static_cast<std::size_t>(n);
+    }
+    bytes.resize(have);
+    return bytes;
+}
+
+}  // namespace
+
+PartsRefused::PartsRefused(const std::string& fileName, Refusal refusal, std::uint64_t size)
+    : toolkit::ReadError(RefusalText(fileName, refusal, size)), refusal_(refusal) {}
+
+Refusal RefusalOf(std::string_view mail) {
+    if (mail.size() > kMostMailBytes) return Refusal::TooLarge;
+    // GMime compares every line that begins "--" with every open boundary,
+    // so their number times the depth is its time.
+    std::size_t starts = mail.starts_with("--") ? 1 : 0;
+    for (std::size_t at = mail.find("--", 1); at != std::string_view::npos; at = mail.find("--", at + 2)) {
+        if ((mail[at - 1] == '\n' || mail[at - 1] == '\r') && ++starts > kMostPartStarts) return Refusal::TooManyParts;
+    }
+    constexpr std::string_view kMessage = "message";
+    for (std::size_t slash = mail.find('/', kMessage.size()); slash != std::string_view::npos;
+         slash = mail.find('/', slash + 1)) {
+        const std::string_view word = mail.substr(slash - kMessage.size(), kMessage.size());
+        const bool isMessage = std::equal(word.begin(), word.end(), kMessage.begin(), [](char a, char b) {
+            return std::tolower(static_cast<unsigned char>(a)) == b;
+        });
+        if (isMessage && ++starts > kMostPartStarts) return Refusal::TooManyParts;
+    }
+    return Refusal::None;
+}
+
+std::optional<std::size_t> CountAttachments(std::string_view mail) {
+    if (RefusalOf(mail) != Refusal::None) return std::nullopt;
+    const ParsedMail parsed(mail);
+    std::size_t count = 0;
+    ForEachAttachment(parsed.message(), [&count](GMimeObject*) { ++count; });
+    return count;
+}
+
+struct MailAttachments::Parts {
+    explicit Parts(std::string bytes) : mail(std::move(bytes)), parsed(mail) {}
+    std::string mail;
+    ParsedMail parsed;
+    std::vector<GMimeObject*> objects;  // owned by parsed, one per attachment
+};
+
+MailAttachments MailAttachments::FromFile(const std::string& path) { return MailAttachments(ReadBoundedFile(path), path); }
+
+MailAttachments::MailAttachments(std::string mail, const std::string& fileName) {
+    const Refusal refusal = RefusalOf(mail);
+    if (refusal != Refusal::None) throw PartsRefused(fileName, refusal, mail.size());
+    parts_ = std::make_unique<Parts>(std::move(mail));
+    ForEachAttachment(parts_->parsed.message(), [this](GMimeObject* object) {
+        parts_->objects.push_back(object);
+        Attachment attachment;
+        attachment.index = parts_->objects.size();
+        attachment.type = GMIME_IS_MESSAGE_PART(object) ? std::string("message/rfc822") : MimeType(object);
+        attachment.name = AttachmentFileName(GivenName(object), attachment.index, attachment.type);
+        attachment.size = DecodedSize(object);
+        list_.push_back(std::move(attachment));
+    });
+}
+
+MailAttachments::~MailAttachments() = default;
+MailAttachments::MailAttachments(MailAttachments&&) noexcept = default;
+MailAttachments& MailAttachments::operator=(MailAttachments&&) noexcept = default;
+
+int MailAttachments::WriteTo(std::size_t i, int fd) const {
+    // A pipe stream writes straight to the descriptor and never syncs it.
+    Owned<GMimeStream> out(g_mime_stream_pipe_new(fd));
+    g_mime_stream_pipe_set_owner(GMIME_STREAM_PIPE(out.get()), FALSE);
+    errno = 0;
+    if (WriteDecoded(parts_->objects.at(i), out.get()) >= 0) return 0;
+    return errno != 0 ? errno : EIO;
+}
+
+}  // namespace mailparts
