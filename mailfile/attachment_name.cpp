@@ -44,10 +44,12 @@ constexpr std::array<TypeExtension, 24> kExtensions{{
     {"audio/mpeg", "mp3"},
 }};
 
-// Names Windows keeps for devices, with or without an extension.
-bool IsDeviceName(std::string_view stem) {
+// Names Windows keeps for devices, whatever follows their first dot.
+bool IsDeviceName(std::string_view name) {
+    name = name.substr(0, name.find('.'));
+    while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
     std::string upper;
-    for (const char c : stem) upper += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    for (const char c : name) upper += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     for (const char* reserved : {"CON", "PRN", "AUX", "NUL", "CLOCK$"})
         if (upper == reserved) return true;
     return upper.size() == 4 && (upper.starts_with("COM") || upper.starts_with("LPT")) && upper[3] >= '1' &&
@@ -74,11 +76,16 @@ std::string_view ExtensionOfType(std::string_view mimeType) {
 }
 
 std::string AttachmentFileName(std::string_view sjisName, std::size_t number, std::string_view mimeType) {
-    // The extension is the part after the last dot; '.' is never a Shift_JIS trail byte.
+    // The extension is the letters and digits after the last dot; '.' is
+    // never a Shift_JIS trail byte.
     std::string_view stemPart = sjisName;
     std::string_view extensionPart;
     const std::size_t dot = sjisName.rfind('.');
-    if (dot != std::string_view::npos && dot > 0 && sjisName.size() - dot - 1 <= kMostExtensionBytes) {
+    const auto isExtension = [](std::string_view text) {
+        return text.size() <= kMostExtensionBytes &&
+               std::all_of(text.begin(), text.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)); });
+    };
+    if (dot != std::string_view::npos && dot > 0 && isExtension(sjisName.substr(dot + 1))) {
         stemPart = sjisName.substr(0, dot);
         extensionPart = sjisName.substr(dot + 1);
     }

@@ -109,19 +109,27 @@ bool IsBodyText(GMimeObject* object, BodyTexts& seen) {
     return true;
 }
 
+// Forwarded mails inside forwarded mails are opened this deep; deeper ones
+// are listed whole. Each level costs a pass over its mail to size it.
+constexpr std::size_t kMostNestedMails = 4;
+
 // Calls found(object) for each attachment in the mail's order. The walk
 // keeps its own stack: the depth of a mail is not the program's stack's.
 template <typename Found>
 void ForEachAttachment(GMimeMessage* message, Found&& found) {
-    std::vector<BodyTexts> mails;
+    struct Mail {
+        BodyTexts seen;
+        std::size_t depth;
+    };
+    std::vector<Mail> mails;
     std::vector<std::pair<GMimeObject*, std::size_t>> stack;
-    const auto enter = [&](GMimeMessage* mail) {
+    const auto enter = [&](GMimeMessage* mail, std::size_t depth) {
         GMimeObject* body = mail != nullptr ? g_mime_message_get_mime_part(mail) : nullptr;
-        if (body == nullptr) return;
-        mails.emplace_back();
+        if (body == nullptr || depth > kMostNestedMails) return;
+        mails.push_back({{}, depth});
         stack.emplace_back(body, mails.size() - 1);
     };
-    enter(message);
+    enter(message, 0);
     while (!stack.empty()) {
         const auto [object, mail] = stack.back();
         stack.pop_back();
@@ -131,8 +139,8 @@ void ForEachAttachment(GMimeMessage* message, Found&& found) {
                 stack.emplace_back(g_mime_multipart_get_part(multipart, i), mail);
         } else if (GMIME_IS_MESSAGE_PART(object)) {
             found(object);
-            enter(g_mime_message_part_get_message(GMIME_MESSAGE_PART(object)));
-        } else if (GMIME_IS_PART(object) && !IsBodyText(object, mails[mail])) {
+            enter(g_mime_message_part_get_message(GMIME_MESSAGE_PART(object)), mails[mail].depth + 1);
+        } else if (GMIME_IS_PART(object) && !IsBodyText(object, mails[mail].seen)) {
             found(object);
         }
     }
