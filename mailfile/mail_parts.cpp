@@ -85,8 +85,19 @@ std::string MimeType(GMimeObject* object) {
 }
 
 // GMime gives names as UTF-8; raw ISO-2022-JP escapes pass through it and
-// are decoded as in every other header.
-std::string SjisOf(const char* utf8) { return utf8 == nullptr ? std::string() : codex::JisToSjis(uni2sj::Utf8ToSjis(utf8)); }
+// are decoded as in every other header. A character without a Shift_JIS
+// form becomes '_', not its UTF-8 bytes read as Shift_JIS.
+std::string SjisOf(const char* utf8) {
+    if (utf8 == nullptr) return {};
+    std::string sjis;
+    for (std::string_view rest = utf8; !rest.empty();) {
+        const uni2sj::Utf8CharResult c = uni2sj::Utf8CharToSjis(rest);
+        const bool unmapped = static_cast<unsigned char>(rest[0]) >= 0x80 && c.bytes == rest.substr(0, c.consumed);
+        sjis += unmapped ? std::string_view("_") : std::string_view(c.bytes);
+        rest.remove_prefix(c.consumed);
+    }
+    return codex::JisToSjis(sjis);
+}
 
 // The first text/plain and the first text/html of a mail are its body.
 struct BodyTexts {
@@ -112,38 +123,49 @@ bool IsBodyText(GMimeObject* object, BodyTexts& seen) {
 // Forwarded mails inside forwarded mails are opened this deep; deeper ones
 // are listed whole. Each level costs a pass over its mail to size it.
 constexpr std::size_t kMostNestedMails = 4;
+// Parts nested deeper than this are beyond any mail program's (GMime itself
+// stops nesting somewhat deeper and takes the rest as content).
+constexpr std::size_t kMostPartDepth = 64;
 
-// Calls found(object) for each attachment in the mail's order. The walk
-// keeps its own stack: the depth of a mail is not the program's stack's.
+// Calls found(object) for each attachment in the mail's order; false, after
+// some calls, when parts are nested too deeply. The walk keeps its own
+// stack: the depth of a mail is not the program's stack's.
 template <typename Found>
-void ForEachAttachment(GMimeMessage* message, Found&& found) {
+bool ForEachAttachment(GMimeMessage* message, Found&& found) {
     struct Mail {
         BodyTexts seen;
+        std::size_t nesting;
+    };
+    struct Part {
+        GMimeObject* object;
+        std::size_t mail;
         std::size_t depth;
     };
     std::vector<Mail> mails;
-    std::vector<std::pair<GMimeObject*, std::size_t>> stack;
-    const auto enter = [&](GMimeMessage* mail, std::size_t depth) {
+    std::vector<Part> stack;
+    const auto enter = [&](GMimeMessage* mail, std::size_t nesting, std::size_t depth) {
         GMimeObject* body = mail != nullptr ? g_mime_message_get_mime_part(mail) : nullptr;
-        if (body == nullptr || depth > kMostNestedMails) return;
-        mails.push_back({{}, depth});
-        stack.emplace_back(body, mails.size() - 1);
+        if (body == nullptr || nesting > kMostNestedMails) return;
+        mails.push_back({{}, nesting});
+        stack.push_back({body, mails.size() - 1, depth});
     };
-    enter(message, 0);
+    enter(message, 0, 0);
     while (!stack.empty()) {
-        const auto [object, mail] = stack.back();
+        const auto [object, mail, depth] = stack.back();
         stack.pop_back();
+        if (depth > kMostPartDepth) return false;
         if (GMIME_IS_MULTIPART(object)) {
             GMimeMultipart* multipart = GMIME_MULTIPART(object);
             for (int i = g_mime_multipart_get_count(multipart); i-- > 0;)
-                stack.emplace_back(g_mime_multipart_get_part(multipart, i), mail);
+                stack.push_back({g_mime_multipart_get_part(multipart, i), mail, depth + 1});
         } else if (GMIME_IS_MESSAGE_PART(object)) {
             found(object);
-            enter(g_mime_message_part_get_message(GMIME_MESSAGE_PART(object)), mails[mail].depth + 1);
+            enter(g_mime_message_part_get_message(GMIME_MESSAGE_PART(object)), mails[mail].nesting + 1, depth + 1);
         } else if (GMIME_IS_PART(object) && !IsBodyText(object, mails[mail].seen)) {
             found(object);
         }
     }
+    return true;
 }
 
 // The name the mail gives an attachment, as Shift_JIS; a nested mail
@@ -180,7 +202,10 @@ std::string RefusalText(const std::string& fileName, Refusal refusal, std::uint6
     if (refusal == Refusal::TooLarge)
         return mail + " は大きすぎるため、添付ファイルを読みません (" + std::to_string(size) + " バイト、上限 " +
                std::to_string(kMostMailBytes) + " バイト)。";
-    return mail + " はパートの区切りや入れ子が多すぎるため、添付ファイルを読みません (上限 " +
+    if (refusal == Refusal::TooDeep)
+        return mail + " はパートの入れ子が深すぎるため、添付ファイルを読みません (上限 " +
+               std::to_string(kMostPartDepth) + " 段)。";
+    return mail + " はパートの区切りが多すぎるため、添付ファイルを読みません (上限 " +
            std::to_string(kMostPartStarts) + ")。";
 }
 
@@ -242,7 +267,7 @@ std::optional<std::size_t> CountAttachments(std::string_view mail) {
     if (RefusalOf(mail) != Refusal::None) return std::nullopt;
     const ParsedMail parsed(mail);
     std::size_t count = 0;
-    ForEachAttachment(parsed.message(), [&count](GMimeObject*) { ++count; });
+    if (!ForEachAttachment(parsed.message(), [&count](GMimeObject*) { ++count; })) return std::nullopt;
     return count;
 }
 
@@ -258,16 +283,19 @@ MailAttachments MailAttachments::FromFile(const std::string& path) { return Mail
 MailAttachments::MailAttachments(std::string mail, const std::string& fileName) {
     const Refusal refusal = RefusalOf(mail);
     if (refusal != Refusal::None) throw PartsRefused(fileName, refusal, mail.size());
+    const std::size_t size = mail.size();
     parts_ = std::make_unique<Parts>(std::move(mail));
-    ForEachAttachment(parts_->parsed.message(), [this](GMimeObject* object) {
-        parts_->objects.push_back(object);
+    // Nothing is decoded before the whole structure is known to be within bounds.
+    if (!ForEachAttachment(parts_->parsed.message(), [this](GMimeObject* object) { parts_->objects.push_back(object); }))
+        throw PartsRefused(fileName, Refusal::TooDeep, size);
+    for (GMimeObject* object : parts_->objects) {
         Attachment attachment;
-        attachment.index = parts_->objects.size();
+        attachment.index = list_.size() + 1;
         attachment.type = GMIME_IS_MESSAGE_PART(object) ? std::string("message/rfc822") : MimeType(object);
         attachment.name = AttachmentFileName(GivenName(object), attachment.index, attachment.type);
         attachment.size = DecodedSize(object);
         list_.push_back(std::move(attachment));
-    });
+    }
 }
 
 MailAttachments::~MailAttachments() = default;

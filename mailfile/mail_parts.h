@@ -20,8 +20,9 @@ namespace mailparts {
 inline constexpr std::size_t kMostMailBytes = std::size_t{256} << 20;
 inline constexpr std::size_t kMostPartStarts = 10'000;
 
-// Why a mail's parts are not read.
-enum class Refusal { None, TooLarge, TooManyParts };
+// Why a mail's parts are not read. TooDeep (parts nested more than 64
+// deep) is found only once the mail is parsed.
+enum class Refusal { None, TooLarge, TooManyParts, TooDeep };
 Refusal RefusalOf(std::string_view mail);
 
 // A mail whose parts are not read; the message (UTF-8) names the file and the reason.

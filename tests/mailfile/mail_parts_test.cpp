@@ -59,7 +59,8 @@ std::string Written(const MailAttachments& mail, std::size_t i) {
     return bytes;
 }
 
-const std::string kPdf = std::string("%PDF-1.4\n\x80\x81\xff\x00 binary\r\n%%EOF\n", 30);
+constexpr char kPdfBytes[] = "%PDF-1.4\n\x80\x81\xff\x00 binary\r\n%%EOF\n";
+const std::string kPdf(kPdfBytes, sizeof kPdfBytes - 1);
 const std::string kSjisText = "\x94\x84\x8f\xe3\x8f\x57\x8c\x76\r\n";  // 売上集計
 
 struct Expected {
@@ -92,7 +93,7 @@ std::vector<Case> Cases() {
          {{"帳票.txt", "text/plain", "abc"}}},
         {"RFC 2231 UTF-8 name, 8bit",
          Mixed({"Content-Type: text/csv\r\nContent-Disposition: attachment; filename*=UTF-8''%E8%AD%B0%E4%BA%8B.csv\r\n"
-                "\r\na,b\r\n"}),
+                "\r\na,b"}),
          {{"議事.csv", "text/csv", "a,b"}}},
         {"raw Shift_JIS and raw ISO-2022-JP names",
          Mixed({"Content-Type: application/octet-stream; name=\"\x94\x84\x8f\xe3.bin\"\r\n\r\nx",
@@ -122,7 +123,8 @@ std::vector<Case> Cases() {
          Mixed({"Content-Type: application/octet-stream; name=\"../../etc/passwd\"\r\n\r\n1",
                 "Content-Type: application/octet-stream; name=\"CON\"\r\n\r\n2",
                 "Content-Type: application/octet-stream; name=\"\x1b]0;title\x07\"\r\n\r\n3",
-                "Content-Type: application/octet-stream; name=\"\xe2\x80\xaeexe.txt\"\r\n\r\n4"}),
+                "Content-Type: application/octet-stream; name=\"\xe2\x80\xae"
+                "exe.txt\"\r\n\r\n4"}),
          {{"_.._etc_passwd", "application/octet-stream", "1"},
           {"_CON", "application/octet-stream", "2"},
           {"_]0;title_", "application/octet-stream", "3"},
@@ -172,20 +174,29 @@ TEST(MailAttachments, NamesAreCutToTheirLimitWithTheExtensionKept) {
 }
 
 TEST(MailAttachments, HostileMailsAreRefusedOrReadWithinBounds) {
-    // Nested 10,000 deep: more part starts than are read.
+    // Nested 10,000 deep, and with its closing boundaries more part starts than are read.
     std::string deep = "Subject: deep\r\n";
     for (int i = 0; i < 10'000; ++i)
         deep += "Content-Type: multipart/mixed; boundary=\"b" + std::to_string(i) + "\"\r\n\r\n--b" + std::to_string(i) + "\r\n";
     deep += "Content-Type: application/pdf; name=deep.pdf\r\n\r\nx\r\n";
-    EXPECT_EQ(mailparts::RefusalOf(deep), mailparts::Refusal::TooManyParts);
-    EXPECT_EQ(mailparts::CountAttachments(deep), std::nullopt);
-    try {
-        MailAttachments refused(deep, "deep.qib");
-        ADD_FAILURE() << "not refused";
-    } catch (const mailparts::PartsRefused& e) {
-        EXPECT_EQ(e.refusal(), mailparts::Refusal::TooManyParts);
-        EXPECT_NE(std::string(e.what()).find("deep.qib"), std::string::npos);
+    std::string closed = deep;
+    for (int i = 10'000; i-- > 0;) closed += "--b" + std::to_string(i) + "--\r\n";
+    for (const auto& [mail, refusal] : {std::pair{deep, mailparts::Refusal::TooDeep},
+                                        std::pair{closed, mailparts::Refusal::TooManyParts}}) {
+        EXPECT_EQ(mailparts::CountAttachments(mail), std::nullopt);
+        try {
+            MailAttachments refused(mail, "deep.qib");
+            ADD_FAILURE() << "not refused";
+        } catch (const mailparts::PartsRefused& e) {
+            EXPECT_EQ(e.refusal(), refusal);
+            EXPECT_NE(std::string(e.what()).find("deep.qib"), std::string::npos);
+        }
     }
+    // Nested as deep as the limit: still read.
+    std::string deepest = "Subject: deep\r\n";
+    for (int i = 0; i < 64; ++i) deepest += "Content-Type: multipart/mixed; boundary=\"b" + std::to_string(i) + "\"\r\n\r\n--b" + std::to_string(i) + "\r\n";
+    deepest += "Content-Type: application/pdf; name=deep.pdf\r\n\r\nx\r\n";
+    EXPECT_EQ(MailAttachments(deepest).List().size(), 1u);
 
     // Forwarded mails nested 5,000 deep are listed; only the first levels are opened.
     std::string forwarded = "Subject: fwd\r\n";
@@ -211,7 +222,7 @@ TEST(MailAttachments, HostileMailsAreRefusedOrReadWithinBounds) {
 
 TEST(MailAttachments, FilesBeyondTheBoundAreRefusedUnread) {
     const TempFolder folder("parts_large");
-    for (const auto [name, size] : {std::pair{"gigabyte.qib", std::uintmax_t{1} << 30},
+    for (const auto& [name, size] : {std::pair{"gigabyte.qib", std::uintmax_t{1} << 30},
                                      std::pair{"base64_500mb.qib", std::uintmax_t{500} << 20}}) {
         const std::filesystem::path path = folder.path() / name;
         std::ofstream(path) << "Content-Type: application/pdf; name=big.pdf\r\nContent-Transfer-Encoding: base64\r\n\r\n";
