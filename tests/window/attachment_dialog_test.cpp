@@ -16,6 +16,7 @@
 #include <fstream>
 
 #include "attachment_dialog.h"
+#include "hint_tracker.h"
 #include "mail_body.h"
 #include "sjis_unicode.h"
 #include "window_test_support.h"
