@@ -56,16 +56,19 @@ bool IsDeviceName(std::string_view name) {
            upper[3] <= '9';
 }
 
-// The UTF-8 safe name as Shift_JIS; a character without a Shift_JIS form
-// becomes '_' rather than the converter's '?'.
-std::string ToSjis(const std::string& utf8) {
-    std::string sjis = uni2sj::Utf8ToSjis(utf8);
-    // No trail byte of Shift_JIS is '?', and '?' itself never survives AppendSafeFileName.
-    std::replace(sjis.begin(), sjis.end(), '?', '_');
+}  // namespace
+
+std::string Utf8NameToSjis(std::string_view utf8) {
+    std::string sjis;
+    for (std::string_view rest = utf8; !rest.empty();) {
+        const uni2sj::Utf8CharResult c = uni2sj::Utf8CharToSjis(rest);
+        // The converter hands back the sequence itself when it has no form.
+        const bool unmapped = static_cast<unsigned char>(rest[0]) >= 0x80 && c.bytes == rest.substr(0, c.consumed);
+        sjis += unmapped ? std::string_view("_") : std::string_view(c.bytes);
+        rest.remove_prefix(c.consumed);
+    }
     return sjis;
 }
-
-}  // namespace
 
 std::string_view ExtensionOfType(std::string_view mimeType) {
     std::string lower;
@@ -98,6 +101,11 @@ std::string AttachmentFileName(std::string_view sjisName, std::size_t number, st
         if (extension.empty()) extension = ExtensionOfType(mimeType);
     } else if (IsDeviceName(stem)) {
         stem.insert(0, "_");
+        // Room for the mark: the last whole characters go.
+        while (stem.size() + 1 + extension.size() > kMostNameBytes) {
+            while ((static_cast<unsigned char>(stem.back()) & 0xC0) == 0x80) stem.pop_back();
+            stem.pop_back();
+        }
     }
-    return ToSjis(extension.empty() ? stem : stem + '.' + extension);
+    return Utf8NameToSjis(extension.empty() ? stem : stem + '.' + extension);
 }

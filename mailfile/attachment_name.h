@@ -12,5 +12,9 @@
 // kept, and "添付N.EXT" from the type when nothing of the name is left.
 std::string AttachmentFileName(std::string_view sjisName, std::size_t number, std::string_view mimeType);
 
+// UTF-8 as Shift_JIS, a character without a Shift_JIS form (or a broken
+// sequence) as '_' rather than its bytes.
+std::string Utf8NameToSjis(std::string_view utf8);
+
 // The extension files of a MIME type usually have ("pdf"), "bin" for an unknown type.
 std::string_view ExtensionOfType(std::string_view mimeType);

@@ -13,7 +13,6 @@
 #include "attachment_name.h"
 #include "codex.h"
 #include "text_file.h"
-#include "uni2sj.h"
 
 namespace mailparts {
 namespace {
@@ -85,19 +84,8 @@ std::string MimeType(GMimeObject* object) {
 }
 
 // GMime gives names as UTF-8; raw ISO-2022-JP escapes pass through it and
-// are decoded as in every other header. A character without a Shift_JIS
-// form becomes '_', not its UTF-8 bytes read as Shift_JIS.
-std::string SjisOf(const char* utf8) {
-    if (utf8 == nullptr) return {};
-    std::string sjis;
-    for (std::string_view rest = utf8; !rest.empty();) {
-        const uni2sj::Utf8CharResult c = uni2sj::Utf8CharToSjis(rest);
-        const bool unmapped = static_cast<unsigned char>(rest[0]) >= 0x80 && c.bytes == rest.substr(0, c.consumed);
-        sjis += unmapped ? std::string_view("_") : std::string_view(c.bytes);
-        rest.remove_prefix(c.consumed);
-    }
-    return codex::JisToSjis(sjis);
-}
+// are decoded as in every other header.
+std::string SjisOf(const char* utf8) { return utf8 == nullptr ? std::string() : codex::JisToSjis(Utf8NameToSjis(utf8)); }
 
 // The first text/plain and the first text/html of a mail are its body.
 struct BodyTexts {
