@@ -100,7 +100,7 @@ std::string AttachmentFileName(std::string_view sjisName, std::size_t number, st
         stem = "添付" + std::to_string(number);
         if (extension.empty()) extension = ExtensionOfType(mimeType);
     } else if (IsDeviceName(stem)) {
-        stem.insert(0, "_");
+        stem = "_" + stem;
         // Room for the mark: the last whole characters go.
         while (stem.size() + 1 + extension.size() > kMostNameBytes) {
             while ((static_cast<unsigned char>(stem.back()) & 0xC0) == 0x80) stem.pop_back();

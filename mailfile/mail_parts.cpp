@@ -169,20 +169,58 @@ std::string GivenName(GMimeObject* object) {
     return sjis.empty() ? sjis : sjis + ".eml";
 }
 
-// The decoded content, written to the stream as it is decoded; -1 on a failed write.
-gint64 WriteDecoded(GMimeObject* object, GMimeStream* to) {
-    if (GMIME_IS_PART(object)) {
-        GMimeDataWrapper* content = g_mime_part_get_content(GMIME_PART(object));
-        return content != nullptr ? g_mime_data_wrapper_write_to_stream(content, to) : 0;
+// Passes the decoded content to sink(bytes, length) in large pieces, as GMime's
+// decoder gives them; returns 0, or the errno sink returned.
+template <typename Sink>
+int Decode(GMimeObject* object, Sink&& sink) {
+    if (GMIME_IS_MESSAGE_PART(object)) {
+        // A nested mail, written whole as GMime writes it.
+        GMimeMessage* mail = g_mime_message_part_get_message(GMIME_MESSAGE_PART(object));
+        if (mail == nullptr) return 0;
+        Owned<GMimeStream> memory(g_mime_stream_mem_new());
+        g_mime_object_write_to_stream(GMIME_OBJECT(mail), nullptr, memory.get());
+        GByteArray* bytes = g_mime_stream_mem_get_byte_array(GMIME_STREAM_MEM(memory.get()));
+        return bytes->len == 0 ? 0 : sink(reinterpret_cast<const char*>(bytes->data), std::size_t{bytes->len});
     }
-    GMimeMessage* mail = g_mime_message_part_get_message(GMIME_MESSAGE_PART(object));
-    return mail != nullptr ? g_mime_object_write_to_stream(GMIME_OBJECT(mail), nullptr, to) : 0;
+    GMimeDataWrapper* content = g_mime_part_get_content(GMIME_PART(object));
+    GMimeStream* encoded = content != nullptr ? g_mime_data_wrapper_get_stream(content) : nullptr;
+    if (encoded == nullptr) return 0;
+    if (g_mime_stream_reset(encoded) != 0) return EIO;
+    const GMimeContentEncoding encoding = g_mime_data_wrapper_get_encoding(content);
+    Owned<GMimeFilter> decoder;
+    if (encoding == GMIME_CONTENT_ENCODING_BASE64 || encoding == GMIME_CONTENT_ENCODING_QUOTEDPRINTABLE ||
+        encoding == GMIME_CONTENT_ENCODING_UUENCODE)
+        decoder.reset(g_mime_filter_basic_new(encoding, FALSE));
+    // Pieces of a megabyte: the decoding runs at memory speed and the
+    // writes are few, while the decoded bytes are never held whole.
+    constexpr std::size_t kPiece = std::size_t{1} << 20;
+    const std::unique_ptr<char[]> piece(new char[kPiece]);
+    for (;;) {
+        ssize_t n = g_mime_stream_read(encoded, piece.get(), kPiece);
+        if (n < 0) {
+            if (!g_mime_stream_eos(encoded)) return EIO;
+            n = 0;
+        }
+        char* out = piece.get();
+        std::size_t length = static_cast<std::size_t>(n);
+        std::size_t prespace = 0;
+        if (decoder != nullptr && n > 0)
+            g_mime_filter_filter(decoder.get(), piece.get(), length, 0, &out, &length, &prespace);
+        else if (decoder != nullptr)
+            g_mime_filter_complete(decoder.get(), piece.get(), 0, 0, &out, &length, &prespace);
+        if (length > 0)
+            if (const int error = sink(out, length); error != 0) return error;
+        if (n == 0) return 0;
+    }
 }
 
 std::uint64_t DecodedSize(GMimeObject* object) {
-    Owned<GMimeStream> counter(g_mime_stream_null_new());
-    WriteDecoded(object, counter.get());
-    return GMIME_STREAM_NULL(counter.get())->written;
+    std::uint64_t size = 0;
+    Decode(object, [&size](const char*, std::size_t length) {
+        size += length;
+        return 0;
+    });
+    return size;
 }
 
 std::string RefusalText(const std::string& fileName, Refusal refusal, std::uint64_t size) {
@@ -266,9 +304,11 @@ struct MailAttachments::Parts {
     std::vector<GMimeObject*> objects;  // owned by parsed, one per attachment
 };
 
-MailAttachments MailAttachments::FromFile(const std::string& path) { return MailAttachments(ReadBoundedFile(path), path); }
+MailAttachments MailAttachments::FromFile(const std::string& path, Sizes sizes) {
+    return MailAttachments(ReadBoundedFile(path), path, sizes);
+}
 
-MailAttachments::MailAttachments(std::string mail, const std::string& fileName) {
+MailAttachments::MailAttachments(std::string mail, const std::string& fileName, Sizes sizes) {
     const Refusal refusal = RefusalOf(mail);
     if (refusal != Refusal::None) throw PartsRefused(fileName, refusal, mail.size());
     const std::size_t size = mail.size();
@@ -281,7 +321,7 @@ MailAttachments::MailAttachments(std::string mail, const std::string& fileName) 
         attachment.index = list_.size() + 1;
         attachment.type = GMIME_IS_MESSAGE_PART(object) ? std::string("message/rfc822") : MimeType(object);
         attachment.name = AttachmentFileName(GivenName(object), attachment.index, attachment.type);
-        attachment.size = DecodedSize(object);
+        if (sizes == Sizes::Decoded) attachment.size = DecodedSize(object);
         list_.push_back(std::move(attachment));
     }
 }
@@ -291,12 +331,18 @@ MailAttachments::MailAttachments(MailAttachments&&) noexcept = default;
 MailAttachments& MailAttachments::operator=(MailAttachments&&) noexcept = default;
 
 int MailAttachments::WriteTo(std::size_t i, int fd) const {
-    // A pipe stream writes straight to the descriptor and never syncs it.
-    Owned<GMimeStream> out(g_mime_stream_pipe_new(fd));
-    g_mime_stream_pipe_set_owner(GMIME_STREAM_PIPE(out.get()), FALSE);
-    errno = 0;
-    if (WriteDecoded(parts_->objects.at(i), out.get()) >= 0) return 0;
-    return errno != 0 ? errno : EIO;
+    return Decode(parts_->objects.at(i), [fd](const char* bytes, std::size_t length) {
+        while (length > 0) {
+            const ssize_t n = ::write(fd, bytes, length);
+            if (n < 0) {
+                if (errno == EINTR) continue;
+                return errno;
+            }
+            bytes += n;
+            length -= static_cast<std::size_t>(n);
+        }
+        return 0;
+    });
 }
 
 }  // namespace mailparts

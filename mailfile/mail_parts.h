@@ -39,7 +39,7 @@ struct Attachment {
     std::size_t index = 0;   // 1, 2, ... in the mail's order
     std::string name;        // Shift_JIS, safe as a file name
     std::string type;        // "application/pdf", in lower case
-    std::uint64_t size = 0;  // of the decoded bytes
+    std::uint64_t size = 0;  // of the decoded bytes; 0 when sizes were skipped
 };
 
 // The number of attachments of a mail already in memory, found without
@@ -52,10 +52,12 @@ std::optional<std::size_t> CountAttachments(std::string_view mail);
 // together with its own attachments.
 class MailAttachments {
 public:
+    // Sizes cost a decoding of every attachment; saving alone does without.
+    enum class Sizes { Decoded, Skipped };
     // Reads the file. Throws toolkit::FileOpenError, toolkit::ReadError, PartsRefused.
-    static MailAttachments FromFile(const std::string& path);
+    static MailAttachments FromFile(const std::string& path, Sizes sizes = Sizes::Decoded);
     // The mail's bytes; fileName names it in errors. Throws PartsRefused.
-    explicit MailAttachments(std::string mail, const std::string& fileName = {});
+    explicit MailAttachments(std::string mail, const std::string& fileName = {}, Sizes sizes = Sizes::Decoded);
     ~MailAttachments();
     MailAttachments(MailAttachments&&) noexcept;
     MailAttachments& operator=(MailAttachments&&) noexcept;

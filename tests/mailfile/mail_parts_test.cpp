@@ -3,16 +3,15 @@
 // read within bounds; saving that never replaces a file.
 #include <gtest/gtest.h>
 #include <sys/mman.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 
 #include "attachment_folder.h"
 #include "attachment_name.h"
+#include "file_size_limit.h"
 #include "mail_parts.h"
 #include "sjis_unicode.h"
 #include "temp_folder.h"
@@ -272,22 +271,13 @@ TEST(AttachmentFolder, AWriteErrorNamesTheFileAndKeepsWhatWasSaved) {
     mailparts::AttachmentFolder saver(folder.path().string());
     EXPECT_EQ(saver.Save(mail, 0), folder.dir() + "small.txt");
 
-    // Files may grow to 1000 bytes only: the write fails as on a full disk.
-    struct rlimit old {};
-    ::getrlimit(RLIMIT_FSIZE, &old);
-    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit small = old;
-    small.rlim_cur = 1000;
-    ::setrlimit(RLIMIT_FSIZE, &small);
     std::string message;
     try {
+        const FileSizeLimit limit(1000);
         saver.Save(mail, 1);
     } catch (const toolkit::WriteError& e) {
         message = e.what();
     }
-    ::setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, oldHandler);
-
     EXPECT_NE(message.find(folder.dir() + "big.pdf"), std::string::npos) << message;
     EXPECT_NE(message.find(std::strerror(EFBIG)), std::string::npos) << message;
     EXPECT_FALSE(std::filesystem::exists(folder.path() / "big.pdf"));

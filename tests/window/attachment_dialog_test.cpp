@@ -8,14 +8,12 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
-#include <sys/resource.h>
-
-#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 
 #include "attachment_dialog.h"
+#include "file_size_limit.h"
 #include "hint_tracker.h"
 #include "mail_body.h"
 #include "sjis_unicode.h"
@@ -42,11 +40,25 @@ int RowOf(const TForm1& form, const std::string& name) {
     return -1;
 }
 
+struct AttachmentFolder : TempFolder {
+    explicit AttachmentFolder(const std::string& name) : TempFolder(name) { WriteAttachmentFolder(*this); }
+};
+
+// The window on those mails with the forwarded one shown, and a folder to save into.
+struct ForwardedMailShown {
+    explicit ForwardedMailShown(const std::string& name) : folder(name), saveTo(name + "_out") {
+        UserSelects(form, RowOf(form, "21_forward_rfc822.qib"));
+    }
+    AttachmentFolder folder;
+    TempFolder saveTo;
+    MessageLog log;
+    TForm1 form{folder.path().string()};
+};
+
 }  // namespace
 
 TEST(AttachmentCommand, CountedFromTheShownMailAndInBothMenus) {
-    TempFolder folder("win_attach_count");
-    WriteAttachmentFolder(folder);
+    AttachmentFolder folder("win_attach_count");
     MessageLog log;
     TForm1 form(folder.path().string());
     EXPECT_EQ(form.A_Attach->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+T")));
@@ -72,12 +84,8 @@ TEST(AttachmentCommand, CountedFromTheShownMailAndInBothMenus) {
 }
 
 TEST(AttachmentCommand, DialogListsSavesWithoutReplacingAndOpens) {
-    TempFolder folder("win_attach_dialog");
-    TempFolder saveTo("win_attach_save");
-    WriteAttachmentFolder(folder);
-    MessageLog log;
-    TForm1 form(folder.path().string());
-    UserSelects(form, RowOf(form, "21_forward_rfc822.qib"));
+    ForwardedMailShown shown("win_attach_dialog");
+    auto& [folder, saveTo, log, form] = shown;
 
     std::vector<std::string> starts, opened;
     int runs = 0;
@@ -123,27 +131,16 @@ TEST(AttachmentCommand, DialogListsSavesWithoutReplacingAndOpens) {
 }
 
 TEST(AttachmentCommand, ErrorsNameTheFileAndItsReason) {
-    TempFolder folder("win_attach_error");
-    TempFolder saveTo("win_attach_error_out");
-    WriteAttachmentFolder(folder);
-    MessageLog log;
-    TForm1 form(folder.path().string());
-    UserSelects(form, RowOf(form, "21_forward_rfc822.qib"));
+    ForwardedMailShown shown("win_attach_error");
+    auto& [folder, saveTo, log, form] = shown;
     std::string chosen = saveTo.path().string() + "/missing";
     form.RunAttachmentDialog = [&](TAttachmentDialog& dialog) {
         dialog.ChooseFolder = [&](QWidget*, const std::string&) { return chosen; };
         QTest::mouseClick(dialog.SaveButton, Qt::LeftButton);
         // Files may grow to 100 bytes only: the forwarded mail cannot be written whole.
         chosen = saveTo.path().string();
-        struct rlimit old {};
-        ::getrlimit(RLIMIT_FSIZE, &old);
-        const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        struct rlimit small = old;
-        small.rlim_cur = 100;
-        ::setrlimit(RLIMIT_FSIZE, &small);
+        const FileSizeLimit limit(100);
         QTest::mouseClick(dialog.SaveButton, Qt::LeftButton);
-        ::setrlimit(RLIMIT_FSIZE, &old);
-        std::signal(SIGXFSZ, oldHandler);
     };
     form.A_Attach->trigger();
     ASSERT_EQ(log.messages.size(), 2u);

@@ -90,7 +90,10 @@ int RunAttachments(const std::vector<std::string>& cmdArgs, Streams& io) {
     Arguments args;
     if (!Parse(cmdArgs, args)) return UsageError(AttachmentsCommand(), io.err);
     try {
-        const mailparts::MailAttachments mail = mailparts::MailAttachments::FromFile(*args.file);
+        // Saving needs no sizes: each attachment is then decoded once, as it is written.
+        const mailparts::MailAttachments mail = mailparts::MailAttachments::FromFile(
+            *args.file, args.saveDir != nullptr ? mailparts::MailAttachments::Sizes::Skipped
+                                                : mailparts::MailAttachments::Sizes::Decoded);
         if (args.saveDir != nullptr) return Save(mail, args, io);
         List(mail, args.sjis, io);
         return mail.List().empty() ? kExitFailure : kExitOk;
