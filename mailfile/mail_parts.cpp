@@ -192,24 +192,27 @@ int Decode(GMimeObject* object, Sink&& sink) {
         encoding == GMIME_CONTENT_ENCODING_UUENCODE)
         decoder.reset(g_mime_filter_basic_new(encoding, FALSE));
     // Pieces of a megabyte: the decoding runs at memory speed and the
-    // writes are few, while the decoded bytes are never held whole.
-    constexpr std::size_t kPiece = std::size_t{1} << 20;
-    const std::unique_ptr<char[]> piece(new char[kPiece]);
+    // writes are few, while the decoded bytes are never held whole. A small
+    // part gets a piece of its size.
+    const gint64 length = g_mime_stream_length(encoded);
+    constexpr gint64 kPiece = gint64{1} << 20;
+    const auto size = static_cast<std::size_t>(length > 0 && length < kPiece ? length + 1 : kPiece);
+    const std::unique_ptr<char[]> piece(new char[size]);
     for (;;) {
-        ssize_t n = g_mime_stream_read(encoded, piece.get(), kPiece);
+        ssize_t n = g_mime_stream_read(encoded, piece.get(), size);
         if (n < 0) {
             if (!g_mime_stream_eos(encoded)) return EIO;
             n = 0;
         }
         char* out = piece.get();
-        std::size_t length = static_cast<std::size_t>(n);
+        std::size_t got = static_cast<std::size_t>(n);
         std::size_t prespace = 0;
         if (decoder != nullptr && n > 0)
-            g_mime_filter_filter(decoder.get(), piece.get(), length, 0, &out, &length, &prespace);
+            g_mime_filter_filter(decoder.get(), piece.get(), got, 0, &out, &got, &prespace);
         else if (decoder != nullptr)
-            g_mime_filter_complete(decoder.get(), piece.get(), 0, 0, &out, &length, &prespace);
-        if (length > 0)
-            if (const int error = sink(out, length); error != 0) return error;
+            g_mime_filter_complete(decoder.get(), piece.get(), 0, 0, &out, &got, &prespace);
+        if (got > 0)
+            if (const int error = sink(out, got); error != 0) return error;
         if (n == 0) return 0;
     }
 }
