@@ -1,12 +1,14 @@
 #include "mail_parts.h"
 
 #include <gmime/gmime.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <utility>
 
@@ -248,7 +250,16 @@ std::string ReadBoundedFile(const std::string& path) {
     struct stat st {};
     if (::fstat(fd, &st) == 0 && static_cast<std::uint64_t>(st.st_size) > kMostMailBytes)
         throw PartsRefused(path, Refusal::TooLarge, static_cast<std::uint64_t>(st.st_size));
-    std::string bytes(static_cast<std::size_t>(std::max<off_t>(st.st_size, 0)) + 1, '\0');
+    std::string bytes;
+    bytes.reserve(static_cast<std::size_t>(std::max<off_t>(st.st_size, 0)) + 1);
+    // Large pages for a large mail: a fiftieth of the page faults, which
+    // otherwise cost as much as the decoding.
+    const auto start = reinterpret_cast<std::uintptr_t>(bytes.data());
+    const std::uintptr_t huge = std::uintptr_t{2} << 20;
+    const std::uintptr_t from = (start + huge - 1) & ~(huge - 1);
+    const std::uintptr_t to = (start + bytes.capacity()) & ~(huge - 1);
+    if (to > from) ::madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+    bytes.resize(bytes.capacity());
     std::size_t have = 0;
     for (;;) {
         if (have == bytes.size()) {
