@@ -1,6 +1,9 @@
 #include "mail_body.h"
 
+#include <new>
+
 #include "body_cut.h"
+#include "mail_parts.h"
 #include "messages.h"
 #include "text_file.h"
 
@@ -16,14 +19,7 @@ void ForEachLineOfBody(std::string_view text, const std::function<void(std::stri
     if (!any) onLine(messages::NoBody());
 }
 
-}  // namespace
-
-void ForEachMailBodyLine(const std::string& filePath, const std::function<void(std::string_view)>& onLine) {
-    ForEachLineOfBody(toolkit::ReadWholeFile(filePath), onLine);
-}
-
-std::string MailBodyText(const std::string& filePath) {
-    const std::string text = toolkit::ReadWholeFile(filePath);
+std::string JoinedBody(std::string_view text) {
     std::string joined;
     // Decoded lines are no longer than the file's, so this is the only
     // allocation for any ordinary body.
@@ -35,6 +31,25 @@ std::string MailBodyText(const std::string& filePath) {
         joined += line;
     });
     return joined;
+}
+
+}  // namespace
+
+void ForEachMailBodyLine(const std::string& filePath, const std::function<void(std::string_view)>& onLine) {
+    ForEachLineOfBody(toolkit::ReadWholeFile(filePath), onLine);
+}
+
+std::string MailBodyText(const std::string& filePath) { return JoinedBody(toolkit::ReadWholeFile(filePath)); }
+
+MailBodyAndAttachments MailBodyWithAttachments(const std::string& filePath) {
+    const std::string text = toolkit::ReadWholeFile(filePath);
+    MailBodyAndAttachments result;
+    try {
+        result.attachments = mailparts::CountAttachments(text);
+    } catch (const std::bad_alloc&) {
+    }
+    result.text = JoinedBody(text);
+    return result;
 }
 
 std::vector<std::string> MailBodyLines(const std::string& filePath) {

@@ -340,6 +340,11 @@ void TForm1::BuildActions() {
     A_OpenFolder = MakeAction("A_OpenFolder", "Hedder", "フォルダを開く...",
                               "別のフォルダを選んで、そのメールを一覧に表示します。＃このウィンドウのまま切り替わります",
                               "Ctrl+O");
+    A_Attach = MakeAction("A_Attach", "Honbun", "添付ファイル...",
+                          "このメールの添付ファイルを一覧にして、保存したり開いたりします。＃"
+                          "保存先のファイルは上書きしません",
+                          "Ctrl+Shift+T");
+    A_Attach->setEnabled(false);
 
     const auto bind = [this](QAction* action, void (TForm1::*handler)()) {
         connect(action, &QAction::triggered, this, [this, handler] { Guarded([this, handler] { (this->*handler)(); }); });
@@ -360,6 +365,7 @@ void TForm1::BuildActions() {
     bind(A_ReadmePrn, &TForm1::A_ReadmePrnExecute);
     bind(A_Find, &TForm1::A_FindExecute);
     bind(A_OpenFolder, &TForm1::A_OpenFolderExecute);
+    bind(A_Attach, &TForm1::A_AttachExecute);
 
     // Buttons bound to commands take their caption and hint.
     for (auto [button, action] : {std::pair{Btn1, A_Header}, {Btn2, A_Mid}, {Btn3, A_Honbun}, {BitBtn2, A_PrnOut}}) {
@@ -375,11 +381,11 @@ void TForm1::BuildMenus() {
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
     PopupMenu1->addActions({A_SelHedAll, A_HedCopy, A_Find, A_OpenFolder});
     PopupMenu1->addSeparator();
-    PopupMenu1->addActions({A_SortDay, A_SortName, A_SortDaimoku, A_SortAddress, A_PrnOut});
+    PopupMenu1->addActions({A_SortDay, A_SortName, A_SortDaimoku, A_SortAddress, A_PrnOut, A_Attach});
 
     PopupMenu2 = new QMenu(this);
     PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
-    PopupMenu2->addActions({A_SelAll, A_Copy});
+    PopupMenu2->addActions({A_SelAll, A_Copy, A_Attach});
     PopupMenu2->addSeparator();
     // These two items carry hints of their own, so they stand in for their
     // commands; the shortcut is shown, not registered a second time.
@@ -482,6 +488,20 @@ void TForm1::A_OpenFolderExecute() {
     if (!chosen.empty()) OpenMailFolder(chosen);
 }
 
+void TForm1::A_AttachExecute() {
+    const int r = LBoxHedder->ItemIndex();
+    if (r < 0 || r >= static_cast<int>(MailTable.size()) || !A_Attach->isEnabled()) return;
+    const std::string path(MailTable[static_cast<std::size_t>(r)].FilePath);
+    std::optional<TAttachmentDialog> dialog;
+    {
+        const WaitCursor wait;
+        dialog.emplace(mailparts::MailAttachments::FromFile(path), path, this);
+    }
+    dialog->LastFolder = LastAttachmentFolder;
+    RunAttachmentDialog(*dialog);
+    LastAttachmentFolder = dialog->LastFolder;
+}
+
 bool TForm1::OpenMailFolder(const std::string& folder) {
     const std::string dir = toolkit::WithTrailingSeparator(folder);
     MailScan scan;
@@ -550,6 +570,12 @@ void TForm1::ShowMailBody(int r) {
     const std::string path(MailTable[static_cast<std::size_t>(r)].FilePath);
     // A body too large to show costs its own view, not the window.
     bool shown = false;
+    AttachmentCount = 0;
+    // Told whatever happens to the body: the count is of the mail it was read from.
+    struct AfterBody {
+        TForm1* form;
+        ~AfterBody() { form->ShowAttachmentState(); }
+    } afterBody{this};
     try {
         std::string text = LoadMailBody(path);
         if (FitsMemo(text)) {
@@ -626,8 +652,25 @@ void TForm1::LBoxHedderHeaderSectionClick(int section) {
 }
 
 void TForm1::ShowHelpHint() {
-    const std::string hint = toolkit::QStringToSjis(hints_->CurrentHint());
+    // While no hint is shown, the label tells what the mail carries.
+    std::string hint = toolkit::QStringToSjis(hints_->CurrentHint());
+    if (hint.empty()) hint = AttachmentCountText();
     LblHelp->setText(toolkit::SjisToQString(ReplaceWithLineBreaks(hint, toolkit::SjisFromUtf8("＃"))));
+}
+
+void TForm1::ShowAttachmentState() {
+    // Uncounted attachments stay reachable: the dialog then says why it cannot list them.
+    A_Attach->setEnabled(AttachmentCount != std::optional<std::size_t>(0));
+    const std::string count = AttachmentCountText();
+    if (count.empty())
+        ShowHelpHint();
+    else
+        LblHelp->setText(toolkit::SjisToQString(count));
+}
+
+std::string TForm1::AttachmentCountText() const {
+    if (!AttachmentCount || *AttachmentCount == 0) return {};
+    return toolkit::SjisFromUtf8("添付ファイル " + std::to_string(*AttachmentCount) + " 件");
 }
 
 void TForm1::PnlHyoujiBtnResize() {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "attachment_dialog.h"
 #include "find_dialog.h"
 #include "folder_chooser.h"
 #include "mail_body.h"
@@ -91,14 +92,27 @@ public:
     QAction* A_ReadmePrn;
     QAction* A_Find;
     QAction* A_OpenFolder;
+    QAction* A_Attach;
     QMenu* PopupMenu1;
     QMenu* PopupMenu2;
     QTimer* TimReadme;
     std::unique_ptr<TStringsPrinter> StringsPrinter1;
     // The print settings dialog; tests put their own in its place.
     std::function<bool(TStringsPrinter*, const toolkit::StringList*)> ExecuteStringsPrint;
-    // The body view's text of a mail (its lines joined by LF); a test may stand in.
-    std::function<std::string(const std::string& path)> LoadMailBody = MailBodyText;
+    // The body view's text of a mail (its lines joined by LF); a test may
+    // stand in. The window's own also counts the mail's attachments from the
+    // bytes it reads.
+    std::function<std::string(const std::string& path)> LoadMailBody = [this](const std::string& path) {
+        MailBodyAndAttachments body = MailBodyWithAttachments(path);
+        AttachmentCount = body.attachments;
+        return std::move(body.text);
+    };
+    // Of the mail shown; nullopt when they could not be counted.
+    std::optional<std::size_t> AttachmentCount = 0;
+    // Runs the attachments dialog; tests drive it themselves.
+    std::function<void(TAttachmentDialog& dialog)> RunAttachmentDialog = [](TAttachmentDialog& dialog) { dialog.exec(); };
+    // The folder the last attachments were saved into.
+    std::string LastAttachmentFolder;
     // The find dialog; tests put their own in its place.
     std::function<bool(QWidget* parent, FindRequest& request)> ExecuteFindDialog = &TFindDialog::Execute;
     // The folder chooser of A_OpenFolder; tests answer it themselves.
@@ -114,6 +128,10 @@ public:
     // r < 0: the list's current row.
     void ShowMailBody(int r);
     void ShowHelpHint();
+    // "添付ファイル N 件" for a mail with attachments, else empty.
+    std::string AttachmentCountText() const;
+    // The attachments command and the count for the mail shown.
+    void ShowAttachmentState();
     void PnlHyoujiBtnResize();
     void LBoxHedderSelect();
     void LBoxHedderHeaderSectionClick(int section);
@@ -122,6 +140,7 @@ public:
     void A_ReadmePrnExecute();
     void A_FindExecute();
     void A_OpenFolderExecute();
+    void A_AttachExecute();
     // Shows the mails of folder in this window. A folder that cannot be read
     // or holds no mail gets its message box and the window keeps its own.
     bool OpenMailFolder(const std::string& folder);

@@ -61,12 +61,13 @@ beside it, and prints the selected mails through its own print settings
 dialog and preview. It decodes the encodings of Japanese mail: ISO-2022-JP,
 EUC-JP, Shift_JIS, UTF-8, base64, quoted-printable, half-width katakana.
 The command-line companion qibtool lists, decodes, finds, prints (to PDF or
-a printer) and exports the mails (mbox or .eml) without a display.")
+a printer), exports the mails (mbox or .eml) and saves the files they carry
+without a display.")
 set(CPACK_DEBIAN_PACKAGE_SECTION mail)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# Shared libraries are found by shlibdeps; these are read at run time: the
+# Shared libraries (Qt, CUPS, GMime for the attachments) are found by shlibdeps; these are read at run time: the
 # fonts the Japanese text is drawn in, Qt's own dialog texts and the plugin
 # that draws the window icon (an SVG).
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-ipafont-gothic, fonts-ipafont-mincho, qt6-translations-l10n, libqt6svg6")

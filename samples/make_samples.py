@@ -832,6 +832,309 @@ Room 2 on the 3rd floor is booked for you on Dec 19, 10:00 - 12:00.
 Kobayashi (ext. 210)"""))
 
 
+# ----------------------------------------------------------- attachments
+
+def rfc2231(charset, raw, per_line=30):
+    """Percent-encoded pieces of an RFC 2231 extended value (charset'' on the first)."""
+    enc = "".join(ch if ch.isalnum() or ch in "-_." else "%%%02X" % ch.encode("latin-1")[0]
+                  for ch in raw.decode("latin-1"))
+    pieces, i = [], 0
+    while i < len(enc):
+        j = min(i + per_line, len(enc))
+        while enc[j - 1] != "%" and j < len(enc) and "%" in enc[j - 2:j]:
+            j -= 1  # never split a %XX
+        if "%" in enc[j - 2:j]:
+            j = enc.rfind("%", i, j)
+        pieces.append(enc[i:j])
+        i = j
+    pieces[0] = charset + "''" + pieces[0]
+    return pieces
+
+
+def tiny_pdf(title):
+    """A one-page PDF showing title (ASCII), with a correct cross-reference table."""
+    stream = b"BT /F1 24 Tf 72 720 Td (" + title.encode("ascii") + b") Tj ET"
+    objects = [
+        b"<< /Type /Catalog /Pages 2 0 R >>",
+        b"<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        b"<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Contents 4 0 R"
+        b" /Resources << /Font << /F1 5 0 R >> >> >>",
+        b"<< /Length %d >>\nstream\n" % len(stream) + stream + b"\nendstream",
+        b"<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>",
+    ]
+    out = bytearray(b"%PDF-1.4\n")
+    offsets = []
+    for n, body in enumerate(objects, 1):
+        offsets.append(len(out))
+        out += b"%d 0 obj\n" % n + body + b"\nendobj\n"
+    xref = len(out)
+    out += b"xref\n0 %d\n0000000000 65535 f \n" % (len(objects) + 1)
+    for off in offsets:
+        out += b"%010d 00000 n \n" % off
+    out += b"trailer\n<< /Size %d /Root 1 0 R >>\nstartxref\n%d\n%%%%EOF\n" % (len(objects) + 1, xref)
+    return bytes(out)
+
+
+def tiny_xlsx(rows):
+    """A one-sheet workbook (inline strings and numbers), zipped deterministically."""
+    import io
+    import zipfile
+    from xml.sax.saxutils import escape
+
+    def cell(ref, value):
+        if isinstance(value, (int, float)):
+            return '<c r="%s"><v>%s</v></c>' % (ref, value)
+        return '<c r="%s" t="inlineStr"><is><t>%s</t></is></c>' % (ref, escape(value))
+
+    sheet_rows = "".join(
+        '<row r="%d">%s</row>' % (r + 1, "".join(cell("%s%d" % ("ABCDEFG"[c], r + 1), v)
+                                                 for c, v in enumerate(row)))
+        for r, row in enumerate(rows))
+    ns = 'xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"'
+    rel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships"
+    files = [
+        ("[Content_Types].xml",
+         '<?xml version="1.0" encoding="UTF-8"?><Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types">'
+         '<Default Extension="rels" ContentType="application/vnd.openxmlformats-package.relationships+xml"/>'
+         '<Default Extension="xml" ContentType="application/xml"/>'
+         '<Override PartName="/xl/workbook.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml"/>'
+         '<Override PartName="/xl/worksheets/sheet1.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml"/>'
+         '</Types>'),
+        ("_rels/.rels",
+         '<?xml version="1.0" encoding="UTF-8"?><Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">'
+         '<Relationship Id="rId1" Type="%s/officeDocument" Target="xl/workbook.xml"/></Relationships>' % rel),
+        ("xl/workbook.xml",
+         '<?xml version="1.0" encoding="UTF-8"?><workbook %s xmlns:r="%s"><sheets>'
+         '<sheet name="Sheet1" sheetId="1" r:id="rId1"/></sheets></workbook>' % (ns, rel)),
+        ("xl/_rels/workbook.xml.rels",
+         '<?xml version="1.0" encoding="UTF-8"?><Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">'
+         '<Relationship Id="rId1" Type="%s/worksheet" Target="worksheets/sheet1.xml"/></Relationships>' % rel),
+        ("xl/worksheets/sheet1.xml",
+         '<?xml version="1.0" encoding="UTF-8"?><worksheet %s><sheetData>%s</sheetData></worksheet>'
+         % (ns, sheet_rows)),
+    ]
+    buf = io.BytesIO()
+    with zipfile.ZipFile(buf, "w", zipfile.ZIP_DEFLATED) as z:
+        for name, text in files:
+            info = zipfile.ZipInfo(name, date_time=(2006, 7, 3, 9, 0, 0))
+            info.compress_type = zipfile.ZIP_DEFLATED
+            info.external_attr = 0o644 << 16
+            z.writestr(info, text.encode("utf-8"))
+    return buf.getvalue()
+
+
+# A 16 x 12 photo (a gradient), as a camera would send it.
+PHOTO_19 = base64.b64decode(
+    "/9j/4AAQSkZJRgABAQAAAQABAAD/2wBDAA0JCgsKCA0LCgsODg0PEyAVExISEyccHhcgLikxMC4pLSwzOko+MzZGNywtQFdBRkxO"
+    "UlNSMj5aYVpQYEpRUk//2wBDAQ4ODhMREyYVFSZPNS01T09PT09PT09PT09PT09PT09PT09PT09PT09PT09PT09PT09PT09PT09P"
+    "T09PT09PT0//wAARCAAMABADASIAAhEBAxEB/8QAFgABAQEAAAAAAAAAAAAAAAAAAAUG/8QAGRAAAQUAAAAAAAAAAAAAAAAAAAIT"
+    "FFFh/8QAFQEBAQAAAAAAAAAAAAAAAAAABAX/xAAXEQADAQAAAAAAAAAAAAAAAAAAAhQV/9oADAMBAAIRAxEAPwDWQcEHC+yigyii"
+    "TmoNrY//2Q==")
+PDF_18 = tiny_pdf("Estimate Q-0412 / Mihon Kogyo")
+XLSX_20 = tiny_xlsx([["Branch", "April", "May", "June"], ["Tokyo", 1200, 1350, 1410],
+                     ["Osaka", 980, 1020, 1105], ["Total", 2180, 2370, 2515]])
+MINUTES_21 = "会議の議事録\r\n\r\n日時：2006年9月4日（月）10:00-11:30\r\n決定：新カタログは10月20日に発行する。\r\n"
+
+
+# 18: a PDF with a Japanese name in RFC 2231 form (ISO-2022-JP, in two
+# continuation pieces), the Mac OE boundary so the text part shows.
+B18 = "MS_Mac_OE_3196584720_2049183_MIME_Part"
+NAME_18 = jis("見積書_Q-0412.pdf")
+mail("18_estimate_pdf.qib", [
+    "Return-Path: <takahashi@example.com>",
+    *received("smtp.example.com", "198.51.100.7", "j3C2A1b5012345",
+              "Tue, 12 Apr 2005 11:20:45 +0900"),
+    "User-Agent: Microsoft-Entourage/11.1.0.040913",
+    date(2005, 4, 12, 11, 20, 40, "+0900"),
+    'From: "%s" <takahashi@example.com>' % jis_word("高橋 健"),
+    "To: <suzuki@example.jp>",
+    "Subject: %s" % jis_word("お見積書をお送りします（Q-0412）"),
+    "Mime-version: 1.0",
+    'Content-type: multipart/mixed; boundary="%s"' % B18,
+], [
+    "--" + B18,
+    'Content-type: text/plain; charset="ISO-2022-JP"',
+    "Content-transfer-encoding: 7bit",
+    "",
+    *jis_lines("""\
+鈴木様
+
+見本工業の高橋です。
+ご依頼のお見積書（Q-0412）をPDFでお送りします。
+ご検討のほど、よろしくお願いいたします。
+
+高橋 健"""),
+    "",
+    "--" + B18,
+    "Content-type: application/pdf;",
+    *["\tname*%d*=%s%s" % (n, piece, ";" if n + 1 < len(rfc2231("ISO-2022-JP", NAME_18)) else "")
+      for n, piece in enumerate(rfc2231("ISO-2022-JP", NAME_18))],
+    "Content-disposition: attachment;",
+    *["\tfilename*%d*=%s%s" % (n, piece, ";" if n + 1 < len(rfc2231("ISO-2022-JP", NAME_18)) else "")
+      for n, piece in enumerate(rfc2231("ISO-2022-JP", NAME_18))],
+    "Content-transfer-encoding: base64",
+    "",
+    *b64_body(PDF_18),
+    "",
+    "--" + B18 + "--",
+])
+
+
+# 19: a photo shown inside an HTML mail (multipart/related, inline, no file
+# name), Outlook Express 6 boundaries.
+B19 = "----=_NextPart_000_0008_01C5A3B1.6E9F2C40"
+B19A = "----=_NextPart_001_0009_01C5A3B1.6E9F2C40"
+mail("19_photo_inline.qib", [
+    "Return-Path: <watanabe@example.jp>",
+    *received("pc12.example.jp", "192.0.2.112", "j7T0s1Q4002210",
+              "Mon, 29 Aug 2005 09:54:10 +0900"),
+    "Message-ID: <000801c5a3b1$6e9f2c40$7000a8c0@pc12>",
+    'From: "%s" <watanabe@example.jp>' % jis_word("渡辺 由美"),
+    "To: <suzuki@example.jp>",
+    "Subject: %s" % jis_word("新しい事務所の写真です"),
+    date(2005, 8, 29, 9, 54, 2, "+0900"),
+    "MIME-Version: 1.0",
+    "Content-Type: multipart/related;",
+    '\ttype="multipart/alternative";',
+    '\tboundary="%s"' % B19,
+    "X-Mailer: Microsoft Outlook Express 6.00.2900.2180",
+], [
+    "This is a multi-part message in MIME format.",
+    "",
+    "--" + B19,
+    "Content-Type: multipart/alternative;",
+    '\tboundary="%s"' % B19A,
+    "",
+    "",
+    "--" + B19A,
+    "Content-Type: text/plain;",
+    '\tcharset="iso-2022-jp"',
+    "Content-Transfer-Encoding: 7bit",
+    "",
+    *jis_lines("""\
+鈴木さん
+渡辺です。新しい事務所の入口の写真を送ります。
+来週からこちらに移ります。"""),
+    "",
+    "--" + B19A,
+    "Content-Type: text/html;",
+    '\tcharset="iso-2022-jp"',
+    "Content-Transfer-Encoding: 7bit",
+    "",
+    b"<HTML><BODY><DIV>" + jis("渡辺です。新しい事務所の入口の写真を送ります。") + b"</DIV>",
+    '<DIV><IMG src="cid:000701c5a3b1$6e9f2c40$7000a8c0@pc12"></DIV></BODY></HTML>',
+    "",
+    "--" + B19A + "--",
+    "",
+    "--" + B19,
+    "Content-Type: image/jpeg",
+    "Content-Transfer-Encoding: base64",
+    "Content-Disposition: inline",
+    "Content-ID: <000701c5a3b1$6e9f2c40$7000a8c0@pc12>",
+    "",
+    *b64_body(PHOTO_19),
+    "",
+    "--" + B19 + "--",
+    "",
+])
+
+
+# 20: a spreadsheet whose name is an RFC 2047 Shift_JIS word in both
+# name and filename, as many Windows mailers write it.
+B20 = "MS_Mac_OE_3235101600_1804223_MIME_Part"
+NAME_20 = word_b("Shift_JIS", "売上集計_2006年上期.xlsx".encode("cp932"))
+mail("20_sales_excel.qib", [
+    "Return-Path: <nakamura@example.com>",
+    *received("smtp.example.com", "198.51.100.7", "k6339Ac8001234",
+              "Mon, 3 Jul 2006 18:10:21 +0900"),
+    date(2006, 7, 3, 18, 10, 17, "+0900"),
+    'From: "%s" <nakamura@example.com>' % word_b("Shift_JIS", "中村 浩".encode("cp932")),
+    "To: <suzuki@example.jp>",
+    "Subject: %s" % word_b("Shift_JIS", "上期の売上集計".encode("cp932")),
+    "MIME-Version: 1.0",
+    'Content-Type: multipart/mixed; boundary="%s"' % B20,
+], [
+    "--" + B20,
+    'Content-Type: text/plain; charset="ISO-2022-JP"',
+    "Content-Transfer-Encoding: 7bit",
+    "",
+    *jis_lines("""\
+鈴木さん
+
+中村です。上期（4月から6月）の売上集計を添付します。
+東京と大阪の合計は、6月に2,515万円でした。
+
+中村 浩"""),
+    "",
+    "--" + B20,
+    'Content-Type: application/vnd.openxmlformats-officedocument.spreadsheetml.sheet; name="%s"' % NAME_20,
+    'Content-Disposition: attachment; filename="%s"' % NAME_20,
+    "Content-Transfer-Encoding: base64",
+    "",
+    *b64_body(XLSX_20),
+    "",
+    "--" + B20 + "--",
+])
+
+
+# 21: a forwarded mail (message/rfc822) that carries its own attachment, a
+# text file with a UTF-8 RFC 2231 name; the usual preamble is all the
+# viewer's body shows.
+B21 = "------------060105020903080406050103"
+B21I = "------------000302060504090307020108"
+INNER_21 = [
+    date(2006, 9, 4, 12, 5, 0, "+0900"),
+    'From: "%s" <kobayashi@example.jp>' % jis_word("小林 修"),
+    "To: eigyo-all@example.jp",
+    "Subject: %s" % jis_word("会議の議事録"),
+    "MIME-Version: 1.0",
+    'Content-Type: multipart/mixed; boundary="%s"' % B21I,
+    "",
+    "--" + B21I,
+    "Content-Type: text/plain; charset=ISO-2022-JP",
+    "Content-Transfer-Encoding: 7bit",
+    "",
+    *jis_lines("皆さん\n\n今朝の会議の議事録を添付します。\n\n小林"),
+    "",
+    "--" + B21I,
+    "Content-Type: text/plain; charset=Shift_JIS",
+    "Content-Transfer-Encoding: base64",
+    "Content-Disposition: attachment;",
+    " filename*=UTF-8''%s" % "".join("%%%02X" % b for b in "議事録.txt".encode("utf-8")),
+    "",
+    *b64_body(MINUTES_21.encode("cp932")),
+    "",
+    "--" + B21I + "--",
+]
+mail("21_forward_rfc822.qib", [
+    "Return-Path: <suzuki@example.jp>",
+    *received("mail.example.jp", "192.0.2.10", "k8436Hc1015502",
+              "Wed, 6 Sep 2006 17:40:12 +0900"),
+    date(2006, 9, 6, 17, 40, 8, "+0900"),
+    'From: "%s" <suzuki@example.jp>' % jis_word("鈴木 花子"),
+    "To: takahashi@example.com",
+    "Subject: Fwd: %s" % jis_word("会議の議事録"),
+    "User-Agent: Thunderbird 1.5.0.5 (Windows/20060719)",
+    "MIME-Version: 1.0",
+    'Content-Type: multipart/mixed; boundary="%s"' % B21,
+], [
+    "This is a multi-part message in MIME format.",
+    "--" + B21,
+    "Content-Type: text/plain; charset=ISO-2022-JP",
+    "Content-Transfer-Encoding: 7bit",
+    "",
+    *jis_lines("高橋様\n\n社内の会議の議事録を転送します。\n\n鈴木"),
+    "",
+    "--" + B21,
+    "Content-Type: message/rfc822",
+    "Content-Disposition: inline",
+    "",
+    *INNER_21,
+    "",
+    "--" + B21 + "--",
+])
+
+
 # ---------------------------------------------------------------- read-me
 
 README_TEXT = """\

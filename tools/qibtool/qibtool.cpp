@@ -12,7 +12,8 @@ namespace qibtool {
 namespace {
 
 using CommandGetter = const Command& (*)();
-constexpr CommandGetter kCommands[] = {DecodeCommand, ShowCommand, ListCommand, FindCommand, ExportCommand};
+constexpr CommandGetter kCommands[] = {DecodeCommand, ShowCommand, ListCommand, FindCommand, ExportCommand,
+                                       AttachmentsCommand};
 
 std::vector<CommandGetter>& Commands() {
     static std::vector<CommandGetter> commands(std::begin(kCommands), std::end(kCommands));

@@ -16,6 +16,8 @@ void RegisterCommand(const Command& (*getter)());
 // Finding mails in a folder and writing a folder's mails as mbox or .eml files.
 const Command& FindCommand();
 const Command& ExportCommand();
+// The files a mail carries.
+const Command& AttachmentsCommand();
 
 // args excludes the program name. Returns the process exit code:
 // 0 success, 1 failure (a failed write to out among them), 2 usage error.

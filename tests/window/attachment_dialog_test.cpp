@@ -1,0 +1,152 @@
+// The attachments command: its count in the help label, its dialog, saving
+// and opening, and the body view left as it was.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeWidget>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+#include "attachment_dialog.h"
+#include "file_size_limit.h"
+#include "hint_tracker.h"
+#include "mail_body.h"
+#include "sjis_unicode.h"
+#include "window_test_support.h"
+
+using namespace window_test;
+
+namespace {
+
+std::string ReadFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The sample with a PDF, the one with a forwarded mail and one without attachments.
+void WriteAttachmentFolder(const TempFolder& folder) {
+    for (const char* name : {"01_meeting.qib", "18_estimate_pdf.qib", "21_forward_rfc822.qib"})
+        std::filesystem::copy_file(std::filesystem::path(QIB_SAMPLES_DIR) / name, folder.path() / name);
+}
+
+int RowOf(const TForm1& form, const std::string& name) {
+    for (int r = 0; r < static_cast<int>(form.MailTable.size()); ++r)
+        if (std::string_view(form.MailTable[static_cast<std::size_t>(r)].FilePath).ends_with(name)) return r;
+    return -1;
+}
+
+struct AttachmentFolder : TempFolder {
+    explicit AttachmentFolder(const std::string& name) : TempFolder(name) { WriteAttachmentFolder(*this); }
+};
+
+// The window on those mails with the forwarded one shown, and a folder to save into.
+struct ForwardedMailShown {
+    explicit ForwardedMailShown(const std::string& name) : folder(name), saveTo(name + "_out") {
+        UserSelects(form, RowOf(form, "21_forward_rfc822.qib"));
+    }
+    AttachmentFolder folder;
+    TempFolder saveTo;
+    MessageLog log;
+    TForm1 form{folder.path().string()};
+};
+
+}  // namespace
+
+TEST(AttachmentCommand, CountedFromTheShownMailAndInBothMenus) {
+    AttachmentFolder folder("win_attach_count");
+    MessageLog log;
+    TForm1 form(folder.path().string());
+    EXPECT_EQ(form.A_Attach->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+T")));
+    EXPECT_EQ(form.A_Attach->text(), QString::fromUtf8("添付ファイル..."));
+    EXPECT_TRUE(form.PopupMenu1->actions().contains(form.A_Attach));
+    EXPECT_TRUE(form.PopupMenu2->actions().contains(form.A_Attach));
+
+    UserSelects(form, RowOf(form, "01_meeting.qib"));
+    EXPECT_EQ(form.AttachmentCount, std::optional<std::size_t>(0));
+    EXPECT_FALSE(form.A_Attach->isEnabled());
+
+    UserSelects(form, RowOf(form, "21_forward_rfc822.qib"));
+    EXPECT_EQ(form.AttachmentCount, std::optional<std::size_t>(2));
+    EXPECT_TRUE(form.A_Attach->isEnabled());
+    form.Hints()->SetCurrentHint({});
+    EXPECT_EQ(form.LblHelp->text(), QString::fromUtf8("添付ファイル 2 件"));
+    // A hint takes the label while it is shown; the body stays as the reader gives it.
+    form.Hints()->SetCurrentHint(QStringLiteral("hint"));
+    EXPECT_EQ(form.LblHelp->text(), QStringLiteral("hint"));
+    EXPECT_EQ(Memo(form).toStdString(),
+              toolkit::SjisToUtf8(MailBodyText(folder.dir() + "21_forward_rfc822.qib")));
+    EXPECT_TRUE(log.messages.empty());
+}
+
+TEST(AttachmentCommand, DialogListsSavesWithoutReplacingAndOpens) {
+    ForwardedMailShown shown("win_attach_dialog");
+    auto& [folder, saveTo, log, form] = shown;
+
+    std::vector<std::string> starts, opened;
+    int runs = 0;
+    form.RunAttachmentDialog = [&](TAttachmentDialog& dialog) {
+        ++runs;
+        ASSERT_EQ(dialog.List->topLevelItemCount(), 2);
+        EXPECT_EQ(dialog.List->topLevelItem(1)->text(0), QString::fromUtf8("議事録.txt"));
+        EXPECT_EQ(dialog.List->topLevelItem(1)->text(1), QStringLiteral("text/plain"));
+        EXPECT_EQ(dialog.List->topLevelItem(1)->text(2), QString::fromUtf8("93 バイト"));
+        EXPECT_EQ(dialog.List->selectedItems().size(), 2);
+        dialog.ChooseFolder = [&](QWidget*, const std::string& start) {
+            starts.push_back(start);
+            return saveTo.path().string();
+        };
+        dialog.OpenFile = [&](const std::string& path) {
+            opened.push_back(path);
+            return true;
+        };
+        QTest::mouseClick(dialog.SaveButton, Qt::LeftButton);
+        // Only the second, a second time: a new name beside the first.
+        dialog.List->clearSelection();
+        dialog.List->topLevelItem(1)->setSelected(true);
+        dialog.List->setCurrentItem(dialog.List->topLevelItem(1), 0, QItemSelectionModel::NoUpdate);
+        QTest::mouseClick(dialog.SaveButton, Qt::LeftButton);
+        EXPECT_TRUE(dialog.Status->text().startsWith(QString::fromUtf8("1 件を保存しました")));
+        QTest::mouseClick(dialog.OpenButton, Qt::LeftButton);
+    };
+    form.A_Attach->trigger();
+    ASSERT_EQ(runs, 1);
+    EXPECT_TRUE(log.messages.empty());
+    EXPECT_EQ(starts, (std::vector<std::string>{"", saveTo.path().string()}));
+    EXPECT_EQ(form.LastAttachmentFolder, saveTo.path().string());
+
+    const std::string minutes = ReadFile(saveTo.path() / "議事録.txt");
+    EXPECT_EQ(minutes.size(), 93u);
+    EXPECT_EQ(ReadFile(saveTo.path() / "議事録-2.txt"), minutes);
+    EXPECT_TRUE(std::filesystem::exists(saveTo.path() / "会議の議事録.eml"));
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(std::filesystem::path(opened[0]).parent_path().string(), OpenedAttachmentsFolder());
+    EXPECT_EQ(ReadFile(opened[0]), minutes);
+    EXPECT_EQ(std::filesystem::status(opened[0]).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+}
+
+TEST(AttachmentCommand, ErrorsNameTheFileAndItsReason) {
+    ForwardedMailShown shown("win_attach_error");
+    auto& [folder, saveTo, log, form] = shown;
+    std::string chosen = saveTo.path().string() + "/missing";
+    form.RunAttachmentDialog = [&](TAttachmentDialog& dialog) {
+        dialog.ChooseFolder = [&](QWidget*, const std::string&) { return chosen; };
+        QTest::mouseClick(dialog.SaveButton, Qt::LeftButton);
+        // Files may grow to 100 bytes only: the forwarded mail cannot be written whole.
+        chosen = saveTo.path().string();
+        const FileSizeLimit limit(100);
+        QTest::mouseClick(dialog.SaveButton, Qt::LeftButton);
+    };
+    form.A_Attach->trigger();
+    ASSERT_EQ(log.messages.size(), 2u);
+    EXPECT_NE(log.messages[0].text.find("missing"), std::string::npos) << log.messages[0].text;
+    const std::string second = toolkit::SjisToUtf8(log.messages[1].text);
+    EXPECT_NE(second.find("会議の議事録.eml"), std::string::npos) << second;
+    EXPECT_NE(second.find(std::strerror(EFBIG)), std::string::npos) << second;
+    EXPECT_TRUE(std::filesystem::is_empty(saveTo.path()));
+}
