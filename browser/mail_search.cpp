@@ -14,6 +14,7 @@
 #include "mail_header.h"
 #include "mail_scan.h"
 #include "parallel_for.h"
+#include "raw_body_filter.h"
 #include "sjis_unicode.h"
 #include "text_file.h"
 
@@ -336,22 +337,31 @@ struct BodyWorker {
     ListedMailReader reader;      // its fields are the header's, as the scan reads them
     MailHeaderFields bodyFields;  // the full reader's first pass (it may read past the header)
     std::string lines;
+    std::string scratch;
 };
 
 // The body's lines as the body view shows them; a match lies within one
 // line. Unless the text itself holds a line feed, the lines are matched at
-// once, joined by line feeds: one quick search instead of one per line.
-bool BodyMatches(const TextMatcher& matcher, std::string_view fileText, BodyWorker& w) {
+// once, joined by line feeds: one quick search instead of one per line. Most
+// bodies are 7-bit ISO-2022-JP text where a look at the raw bytes shows that
+// the text cannot be there, without decoding.
+bool BodyMatches(const TextMatcher& matcher, const RawBodyFilter& filter, std::string_view fileText, BodyWorker& w) {
     bool hit = false;
     if (matcher.HoldsLineFeed()) {
         ForEachBodyLine(fileText, w.bodyFields, [&](std::string_view line) { hit = hit || matcher.Matches(line); });
         return hit;
     }
+    if (filter.Usable()) {
+        const std::string_view text = toolkit::TextBeforeNul(fileText);
+        const BodyPlace place = FindBodyPlace(text, false);
+        if (place.encodingLetter == 'A') {
+            const std::size_t doubt = filter.FirstDoubt(text, place.start);
+            // Nothing before the first mark: the body has no place for the text.
+            if (doubt == std::string_view::npos || doubt >= FindBodyEnd(text, place.start)) return false;
+        }
+    }
     w.lines.clear();
-    ForEachBodyLine(fileText, w.bodyFields, [&](std::string_view line) {
-        w.lines += line;
-        w.lines += '\n';
-    });
+    AppendBodyText(fileText, w.lines, w.scratch);
     return matcher.Matches(w.lines);
 }
 
@@ -363,6 +373,7 @@ MailSearchResult FindMails(const TMailTable& table, const MailQuery& query, cons
     result.matches.assign(table.size(), 0);
     const TextMatcher matcher(query.text);
     if (matcher.Empty() || !LooksAnywhere(query)) return result;
+    const RawBodyFilter filter(query.body ? query.text : std::string_view());
 
     if (threads == 0) threads = toolkit::DefaultThreadCount();
     if (!query.body) threads = 1;  // the fields alone take microseconds a row
@@ -377,7 +388,7 @@ MailSearchResult FindMails(const TMailTable& table, const MailQuery& query, cons
                 BodyWorker& w = workers[worker];
                 w.reader.path.assign(row.FilePath);
                 toolkit::ReadWholeFileInto(w.reader.path, {}, w.reader.whole);
-                hit = BodyMatches(matcher, w.reader.whole, w);
+                hit = BodyMatches(matcher, filter, w.reader.whole, w);
             } catch (const toolkit::Error&) {
                 unreadable[i] = 1;  // not a match, and the others go on
             } catch (const std::bad_alloc&) {
@@ -403,6 +414,7 @@ FolderSearchResult FindMailsInFolder(const std::string& programDir, const MailQu
     }
     const TextMatcher matcher(query.text);
     const bool any = !matcher.Empty() && LooksAnywhere(query);
+    const RawBodyFilter filter(any && query.body ? query.text : std::string_view());
 
     if (threads == 0) threads = toolkit::DefaultThreadCount();
     std::vector<BodyWorker> workers(std::min<std::size_t>(threads, count));
@@ -417,7 +429,7 @@ FolderSearchResult FindMailsInFolder(const std::string& programDir, const MailQu
             const std::string_view text = w.reader.Read(programDir, listing, i, query.body);
             const MailHeaderFields& f = w.reader.fields;
             if (!any || !(FieldsMatch(matcher, query, f.Subject, f.FromName, f.FromAddress) ||
-                          (query.body && BodyMatches(matcher, text, w))))
+                          (query.body && BodyMatches(matcher, filter, text, w))))
                 return;
             THedderData& row = found[i];
             row.Index = static_cast<int32_t>(i);
