@@ -183,16 +183,16 @@ bool RawBodyFilter::Match(const unsigned char* p, std::size_t n, std::size_t at,
     return false;
 }
 
-std::size_t RawBodyFilter::FirstDoubt(std::string_view text, std::size_t from) const {
+bool RawBodyFilter::HalfKanaMatters(std::string_view text) const {
+    // Half-width katakana mode needs a shift-out or its escape.
+    return usesHalfKana_ &&
+           (text.find('\x0E') != std::string_view::npos || text.find("\x1B(I") != std::string_view::npos);
+}
+
+std::size_t RawBodyFilter::FirstDoubt(std::string_view text, std::size_t from, bool halfKana) const {
     const auto* p = reinterpret_cast<const unsigned char*>(text.data());
     const std::size_t n = text.size();
     if (from >= n) return std::string_view::npos;
-    // Half-width katakana mode needs a shift-out or its escape somewhere.
-    bool halfKana = false;
-    if (usesHalfKana_) {
-        const std::string_view rest = text.substr(from);
-        halfKana = rest.find('\x0E') != std::string_view::npos || rest.find("\x1B(I") != std::string_view::npos;
-    }
     const std::array<bool, 128>& extra = halfKana ? startHalfKana_ : startAlways_;
     const auto doubtAt = [&](std::size_t i) {
         const unsigned char b = p[i];

@@ -18,12 +18,17 @@ public:
     // to look for): then every body must be decoded and searched.
     bool Usable() const { return !units_.empty(); }
 
-    // In the undecoded lines of text from from (line starts; no transfer
-    // encoding), the first place where a line could, once decoded by
-    // ISO-2022-JP, hold the text's characters (folded as TextMatcher folds
-    // them), or the first byte of 0x80 and above (a body in another code,
-    // which the look does not read); npos when there is none.
-    std::size_t FirstDoubt(std::string_view text, std::size_t from) const;
+    // Whether half-width katakana mode must be followed in text: the search
+    // text has a character of it and text a way into it. Asked once a text.
+    bool HalfKanaMatters(std::string_view text) const;
+
+    // In the undecoded lines of text from from (a line start; no transfer
+    // encoding), the first place where a line could, once decoded from
+    // ISO-2022-JP, hold the search text (folded as TextMatcher folds it), or
+    // the first byte of 0x80 and above (a line in another code, which the
+    // look does not read); npos when there is none. halfKana: as
+    // HalfKanaMatters(text) tells.
+    std::size_t FirstDoubt(std::string_view text, std::size_t from, bool halfKana) const;
 
 private:
     // The raw forms one decoded character may have: a byte copied as it is,
