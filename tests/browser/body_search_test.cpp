@@ -81,32 +81,56 @@ TEST(BodySearch, FindsWhatTheBodyViewShows) {
 }
 
 TEST(BodySearch, AgreesWithDecodingEveryLine) {
-    // Random bodies of raw pieces: mode switches (and bytes that only look
-    // like them), JIS pairs of characters that fold or join, half-width
-    // katakana bytes, ASCII, now and then 8-bit bytes, a transfer encoding or
-    // a mark; queries of characters that fold, join or hide in pairs.
+    // Random queries of characters that fold, join or hide in pairs, and
+    // random bodies: raw pieces (mode switches and bytes that only look like
+    // them, JIS pairs, half-width katakana bytes, ASCII, now and then 8-bit
+    // bytes or a mark), often around the query written in raw forms of its
+    // characters with mode switches between them. Now and then a transfer
+    // encoding.
+    struct Char {
+        const char* utf8;
+        std::vector<std::string> raw;  // forms that decode to it (or to a character that folds to it)
+    };
+    const std::vector<Char> chars = {
+        {"a", {"a", "\x1B$B#a", "\x1B$B#A"}}, {"A", {"A", "\x1B$B#A"}}, {"z", {"z", "Z", "\x1B$B#z"}},
+        {"1", {"1", "\x1B$B#1"}}, {"ａ", {"\x1B$B#a", "a"}}, {"１", {"\x1B$B#1"}},
+        {"カ", {"\x1B$B%+", "\x1B(I6", "\x0E" "6\x0F"}}, {"ｶ", {"\x1B(I6", "\x1B$B%+"}},
+        {"ガ", {"\x1B$B%,", "\x1B$B%+!+", "\x1B(I6^", "\x1B$B%+\x1B(I^", "\x1B(I6\x1B$B!+"}},
+        {"ﾞ", {"\x1B(I^", "\x1B$B!+"}}, {"゛", {"\x1B$B!+"}}, {"゜", {"\x1B$B!,", "\x1B(I_"}},
+        {"ハ", {"\x1B$B%O", "\x1B(IJ"}}, {"パ", {"\x1B$B%Q", "\x1B(IJ_", "\x1B$B%O!,"}}, {"ﾊ", {"\x1B(IJ"}},
+        {"の", {"\x1B$B$N", "\x1B$@$N"}}, {"亜", {"\x1B$B0!"}}, {"ア", {"\x1B$B%\"", "\x1B(I1", "\x0E" "1"}},
+        {"ｱ", {"\x1B(I1"}}, {"ウ", {"\x1B$B%&", "\x1B(I3"}}, {"ヴ", {"\x1B$B%t", "\x1B(I3^", "\x1B$B%&!+"}},
+        {"#", {"#", "\x1B(B#"}}, {"%", {"%"}}, {" ", {" "}}, {"$", {"$"}}, {"!", {"!"}}, {"^", {"^", "\x1B(J^"}}};
+    const std::vector<std::string> gaps = {"", "", "\x1B(B", "\x1B$B", "\x0E\x0F", "\x1B(J", "\x0F", "\x0E", "\x1B$"};
     const std::vector<std::string> pieces = {
         "\x1B$B", "\x1B$@", "\x1B(B", "\x1B(J", "\x1B(I", "\x0E", "\x0F", "\x1B$", "\x1B", "#a", "#A", "#1", "%+",
         "%,", "!+", "!,", "%O", "%Q", "$N", "0!", "%\"", "%&", "%t", "a", "A", "z", "1", " ", "#", "%", "$", "!",
         "6", "^", "_", "O", "3", "\r\n", "\n", "\r", "=1B", "=", "GyRC"};
     const std::vector<std::string> rare = {"\x82\xA0", "\xB6", "\x83", "Content-Type", "\x1B(I6\x1B(B"};
-    std::vector<std::string> chars;
-    for (const char* c : {"a", "A", "z", "1", "ａ", "Ａ", "１", "カ", "ガ", "ｶ", "ﾞ", "゛", "゜", "ハ", "パ", "ﾊ", "ﾟ",
-                          "の", "亜", "ア", "ｱ", "ウ", "ヴ", "#", "%", " ", "$", "!", "^"})
-        chars.push_back(SjisFromUtf8(c));
     std::mt19937 random(17);
+    const auto some = [&](std::string& body, std::size_t most) {
+        for (std::size_t n = random() % (most + 1); n > 0; --n)
+            body += random() % 50 == 0 ? rare[random() % rare.size()] : pieces[random() % pieces.size()];
+    };
     int found = 0, ruledOut = 0;
     for (int q = 0; q < 300; ++q) {
+        std::vector<const Char*> picked;
         std::string query;
-        for (std::size_t n = 1 + random() % 3; n > 0; --n) query += chars[random() % chars.size()];
+        for (std::size_t n = 1 + random() % 3; n > 0; --n) {
+            picked.push_back(&chars[random() % chars.size()]);
+            query += SjisFromUtf8(picked.back()->utf8);
+        }
         const TextMatcher matcher(query);
         const RawBodyFilter filter(query);
         ASSERT_TRUE(filter.Usable()) << q;
         BodyBuffers buffers;
         for (int m = 0; m < 60; ++m) {
             std::string body;
-            for (std::size_t n = random() % 40; n > 0; --n)
-                body += random() % 50 == 0 ? rare[random() % rare.size()] : pieces[random() % pieces.size()];
+            some(body, 20);
+            if (random() % 2 == 0) {
+                for (const Char* c : picked) body += gaps[random() % gaps.size()] + c->raw[random() % c->raw.size()];
+                some(body, 20);
+            }
             const int kind = static_cast<int>(random() % 10);
             const std::string mail = Mail(kind == 0 ? "base64" : kind == 1 ? "quoted-printable" : "", body);
             const bool expected = PlainBodyMatches(query, mail);
@@ -118,8 +142,8 @@ TEST(BodySearch, AgreesWithDecodingEveryLine) {
         }
     }
     // Both sides are exercised: bodies that hold the text, and bodies the look alone rules out.
-    EXPECT_GT(found, 500);
-    EXPECT_GT(ruledOut, 2000);
+    EXPECT_GT(found, 3000);
+    EXPECT_GT(ruledOut, 3000);
 }
 
 TEST(BodySearch, LookStandsAsideForTextsItCannotRuleOn) {
