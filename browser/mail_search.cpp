@@ -11,7 +11,6 @@
 #include <utility>
 
 #include "body_cut.h"
-#include "mail_decoding.h"
 #include "errors.h"
 #include "mail_scan.h"
 #include "parallel_for.h"
@@ -323,10 +322,13 @@ bool BodyMatches(const TextMatcher& matcher, const RawBodyFilter& filter, std::s
                 if (end == std::string_view::npos) end = FindBodyEnd(text, place.start);
                 const auto [lineStart, lineEnd] = LineAround(text, place.start, doubt);
                 if (lineEnd > end) return false;  // the mark's line or after: past the body
+                // A line in another code: the look cannot read on, so the
+                // rest of the body is decoded and searched at once.
+                const bool readOn = static_cast<unsigned char>(text[doubt]) < 0x80;
                 buffers.lines.clear();
-                AppendDecodedBodyLine('A', text.substr(lineStart, lineEnd - lineStart), buffers.lines, buffers.scratch);
-                buffers.lines += '\n';
+                AppendBodyLines(text, lineStart, readOn ? lineEnd : end, 'A', buffers.lines, buffers.scratch);
                 if (matcher.Matches(buffers.lines)) return true;
+                if (!readOn) return false;
                 from = lineEnd;
             }
         }

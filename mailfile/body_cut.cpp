@@ -107,13 +107,18 @@ BodyPlace FindBodyPlace(std::string_view text, bool withEnd) {
     return place;
 }
 
+void AppendBodyLines(std::string_view text, std::size_t from, std::size_t end, char encodingLetter, std::string& out,
+                     std::string& scratch) {
+    ForEachRawBodyLine(text, from, end, [&](std::string_view line) {
+        AppendDecodedBodyLine(encodingLetter, line, out, scratch);
+        out += '\n';
+    });
+}
+
 void AppendBodyText(std::string_view fileText, std::string& out, std::string& scratch) {
     const std::string_view text = toolkit::TextBeforeNul(fileText);
     const BodyPlace place = FindBodyPlace(text);
-    ForEachRawBodyLine(text, place.start, place.end, [&](std::string_view line) {
-        AppendDecodedBodyLine(place.encodingLetter, line, out, scratch);
-        out += '\n';
-    });
+    AppendBodyLines(text, place.start, place.end, place.encodingLetter, out, scratch);
 }
 
 void ForEachBodyLine(std::string_view fileText, MailHeaderFields& fields,

@@ -47,6 +47,10 @@ std::size_t FindBodyEnd(std::string_view text, std::size_t from);
 // after it: the body as the body view shows it. scratch is for the transfer
 // decoding.
 void AppendBodyText(std::string_view fileText, std::string& out, std::string& scratch);
+// The same for the lines of text (cut at its NUL) from the line start from
+// that end at or before end.
+void AppendBodyLines(std::string_view text, std::size_t from, std::size_t end, char encodingLetter, std::string& out,
+                     std::string& scratch);
 
 // Calls onLine with each decoded body line of the text, in order, keeping none
 // of them; fields gets the header values. A text with no body calls it never.
