@@ -101,6 +101,11 @@ std::size_t SkipGaps(const unsigned char* p, std::size_t n, std::size_t at) {
 
 }  // namespace
 
+// Why the look is sound: in 7-bit text every byte of 0x80 and above that the
+// decoder writes starts a pair it writes whole, so the search reads the
+// decoded line character by character as the decoder made them, each from one
+// raw form. A match's characters therefore come from raw forms that follow
+// one another in the line with nothing between them but mode switches.
 RawBodyFilter::RawBodyFilter(std::string_view sjisQuery) {
     // A control byte in the text could be one the decoder passes on in a way
     // the look does not follow (an escape byte it does not take as one).
