@@ -145,10 +145,31 @@ RawBodyFilter::RawBodyFilter(std::string_view sjisQuery) {
         for (std::size_t i = 0; i < f.pairs.size() * 64; ++i)
             if (f.pairs[i / 64] >> (i % 64) & 1) startAlways_[i / 128] = true;
     }
+    // The same as a few keys to look for sixteen bytes at a time: a byte, or
+    // the two bytes of a pair, which are far rarer than its first alone.
+    std::vector<StartKey> singles, halfKanaSingles, pairs;
     for (unsigned b = 0; b < 128; ++b) {
-        if (startAlways_[b]) startBytes_.push_back(static_cast<unsigned char>(b));
-        if (startAlways_[b] || startHalfKana_[b]) startBytesHalfKana_.push_back(static_cast<unsigned char>(b));
+        bool copied = false;
+        for (const Alternative& a : units.front().alternatives) copied = copied || forms_[a.first].copied[b];
+        if (copied) singles.push_back({static_cast<unsigned char>(b), -1});
+        if (startHalfKana_[b] && !copied) halfKanaSingles.push_back({static_cast<unsigned char>(b), -1});
     }
+    for (const Alternative& a : units.front().alternatives) {
+        const Forms& f = forms_[a.first];
+        for (std::size_t i = 0; i < f.pairs.size() * 64; ++i)
+            if (f.pairs[i / 64] >> (i % 64) & 1)
+                pairs.push_back({static_cast<unsigned char>(i / 128), static_cast<int>(i % 128)});
+    }
+    if (singles.size() + halfKanaSingles.size() + pairs.size() > kMostStartKeys) {
+        for (StartKey& k : pairs) k.second = -1;  // then a pair's first byte alone
+        std::sort(pairs.begin(), pairs.end(), [](StartKey x, StartKey y) { return x.first < y.first; });
+        pairs.erase(std::unique(pairs.begin(), pairs.end(), [](StartKey x, StartKey y) { return x.first == y.first; }),
+                    pairs.end());
+    }
+    startKeys_ = singles;
+    startKeys_.insert(startKeys_.end(), pairs.begin(), pairs.end());
+    startKeysHalfKana_ = startKeys_;
+    startKeysHalfKana_.insert(startKeysHalfKana_.end(), halfKanaSingles.begin(), halfKanaSingles.end());
     for (const Forms& f : forms_)
         usesHalfKana_ = usesHalfKana_ || std::find(f.halfKana.begin(), f.halfKana.end(), true) != f.halfKana.end();
     units_ = std::move(units);
@@ -204,21 +225,24 @@ std::size_t RawBodyFilter::FirstDoubt(std::string_view text, std::size_t from, b
         return b >= 0x80 || ((startAlways_[b] || extra[b]) && Match(p, n, i, 0, halfKana));
     };
     std::size_t i = from;
-    const std::vector<unsigned char>& starts = halfKana ? startBytesHalfKana_ : startBytes_;
-    if (starts.size() <= kMostVectorStarts) {
-        // Sixteen bytes at a time, looking only for the few bytes that may
-        // start a form and for bytes of 0x80 and above.
+    const std::vector<StartKey>& keys = halfKana ? startKeysHalfKana_ : startKeys_;
+    if (keys.size() <= kMostStartKeys) {
+        // Sixteen bytes at a time, looking only for the keys and for bytes of
+        // 0x80 and above.
         using Bytes = unsigned char __attribute__((vector_size(16)));
-        Bytes want[kMostVectorStarts];
-        for (std::size_t s = 0; s < kMostVectorStarts; ++s) {
-            const unsigned char b = s < starts.size() ? starts[s] : 0x80;  // 0x80 is caught anyway
-            for (int lane = 0; lane < 16; ++lane) want[s][lane] = b;
-        }
-        for (; n - i >= 16; i += 16) {
-            Bytes v;
+        Bytes first[kMostStartKeys], second[kMostStartKeys];
+        for (std::size_t k = 0; k < keys.size(); ++k)
+            for (int lane = 0; lane < 16; ++lane) {
+                first[k][lane] = keys[k].first;
+                second[k][lane] = static_cast<unsigned char>(keys[k].second);
+            }
+        for (; n - i >= 17; i += 16) {
+            Bytes v, next;
             std::memcpy(&v, p + i, 16);
+            std::memcpy(&next, p + i + 1, 16);
             auto hit = v >= 0x80;
-            for (std::size_t s = 0; s < starts.size(); ++s) hit |= v == want[s];
+            for (std::size_t k = 0; k < keys.size(); ++k)
+                hit |= keys[k].second < 0 ? v == first[k] : (v == first[k]) & (next == second[k]);
             std::uint64_t lanes[2];
             std::memcpy(lanes, &hit, 16);
             if ((lanes[0] | lanes[1]) == 0) continue;

@@ -58,8 +58,12 @@ private:
     std::vector<Unit> units_;  // empty: not usable
     std::array<bool, 128> startAlways_{};
     std::array<bool, 128> startHalfKana_{};
-    // The same as lists: in half-width katakana mode or out of it.
-    std::vector<unsigned char> startBytes_, startBytesHalfKana_;
-    static constexpr std::size_t kMostVectorStarts = 6;
+    struct StartKey {
+        unsigned char first;
+        int second;  // -1: any byte
+    };
+    // Out of half-width katakana mode and in it.
+    std::vector<StartKey> startKeys_, startKeysHalfKana_;
+    static constexpr std::size_t kMostStartKeys = 8;
     bool usesHalfKana_ = false;
 };
