@@ -8,10 +8,10 @@
 #include <cstring>
 #include <new>
 #include <thread>
+#include <utility>
 
 #include "body_cut.h"
 #include "errors.h"
-#include "mail_header.h"
 #include "mail_scan.h"
 #include "parallel_for.h"
 #include "sjis_unicode.h"
@@ -288,6 +288,58 @@ bool TextMatcher::Matches(std::string_view sjisText) const {
 
 namespace {
 
+// Where the line that holds at starts and ends (before its break); from is a
+// line start before at.
+std::pair<std::size_t, std::size_t> LineAround(std::string_view text, std::size_t from, std::size_t at) {
+    std::size_t start = at;
+    while (start > from && text[start - 1] != '\r' && text[start - 1] != '\n') --start;
+    const std::size_t end = text.find_first_of("\r\n", at);
+    return {start, end == std::string_view::npos ? text.size() : end};
+}
+
+}  // namespace
+
+// Unless the text itself holds a line feed, the lines are matched joined by
+// line feeds: one quick search instead of one per line. Most bodies are 7-bit
+// ISO-2022-JP text: a look at the raw bytes shows which lines could hold the
+// text, and only those are decoded, each with its line feed.
+bool BodyMatches(const TextMatcher& matcher, const RawBodyFilter& filter, std::string_view fileText,
+                 BodyBuffers& buffers) {
+    bool hit = false;
+    if (matcher.HoldsLineFeed()) {
+        ForEachBodyLine(fileText, buffers.fields, [&](std::string_view line) { hit = hit || matcher.Matches(line); });
+        return hit;
+    }
+    const std::string_view text = toolkit::TextBeforeNul(fileText);
+    if (filter.Usable()) {
+        const BodyPlace place = FindBodyPlace(text, false);
+        if (place.encodingLetter == 'A') {
+            const bool halfKana = filter.HalfKanaMatters(text.substr(place.start));
+            std::size_t end = std::string_view::npos;  // the first mark, once needed
+            for (std::size_t from = place.start;;) {
+                const std::size_t doubt = filter.FirstDoubt(text, from, halfKana);
+                if (doubt == std::string_view::npos) return false;
+                if (end == std::string_view::npos) end = FindBodyEnd(text, place.start);
+                const auto [lineStart, lineEnd] = LineAround(text, place.start, doubt);
+                if (lineEnd > end) return false;  // the mark's line or after: past the body
+                // A line in another code: the look cannot read on, so the
+                // rest of the body is decoded and searched at once.
+                const bool readOn = static_cast<unsigned char>(text[doubt]) < 0x80;
+                buffers.lines.clear();
+                AppendBodyLines(text, lineStart, readOn ? lineEnd : end, 'A', buffers.lines, buffers.scratch);
+                if (matcher.Matches(buffers.lines)) return true;
+                if (!readOn) return false;
+                from = lineEnd;
+            }
+        }
+    }
+    buffers.lines.clear();
+    AppendBodyText(text, buffers.lines, buffers.scratch);
+    return matcher.Matches(buffers.lines);
+}
+
+namespace {
+
 // Runs row(worker, index) for every index on threads, with the progress
 // reports and the cancel of SearchProgress; true when cancelled.
 template <typename Row>
@@ -333,27 +385,9 @@ bool FieldsMatch(const TextMatcher& matcher, const MailQuery& query, std::string
 
 // What one thread of a search owns.
 struct BodyWorker {
-    ListedMailReader reader;      // its fields are the header's, as the scan reads them
-    MailHeaderFields bodyFields;  // the full reader's first pass (it may read past the header)
-    std::string lines;
+    ListedMailReader reader;  // its fields are the header's, as the scan reads them
+    BodyBuffers body;
 };
-
-// The body's lines as the body view shows them; a match lies within one
-// line. Unless the text itself holds a line feed, the lines are matched at
-// once, joined by line feeds: one quick search instead of one per line.
-bool BodyMatches(const TextMatcher& matcher, std::string_view fileText, BodyWorker& w) {
-    bool hit = false;
-    if (matcher.HoldsLineFeed()) {
-        ForEachBodyLine(fileText, w.bodyFields, [&](std::string_view line) { hit = hit || matcher.Matches(line); });
-        return hit;
-    }
-    w.lines.clear();
-    ForEachBodyLine(fileText, w.bodyFields, [&](std::string_view line) {
-        w.lines += line;
-        w.lines += '\n';
-    });
-    return matcher.Matches(w.lines);
-}
 
 }  // namespace
 
@@ -363,6 +397,7 @@ MailSearchResult FindMails(const TMailTable& table, const MailQuery& query, cons
     result.matches.assign(table.size(), 0);
     const TextMatcher matcher(query.text);
     if (matcher.Empty() || !LooksAnywhere(query)) return result;
+    const RawBodyFilter filter(query.body ? query.text : std::string_view());
 
     if (threads == 0) threads = toolkit::DefaultThreadCount();
     if (!query.body) threads = 1;  // the fields alone take microseconds a row
@@ -377,7 +412,7 @@ MailSearchResult FindMails(const TMailTable& table, const MailQuery& query, cons
                 BodyWorker& w = workers[worker];
                 w.reader.path.assign(row.FilePath);
                 toolkit::ReadWholeFileInto(w.reader.path, {}, w.reader.whole);
-                hit = BodyMatches(matcher, w.reader.whole, w);
+                hit = BodyMatches(matcher, filter, w.reader.whole, w.body);
             } catch (const toolkit::Error&) {
                 unreadable[i] = 1;  // not a match, and the others go on
             } catch (const std::bad_alloc&) {
@@ -403,6 +438,7 @@ FolderSearchResult FindMailsInFolder(const std::string& programDir, const MailQu
     }
     const TextMatcher matcher(query.text);
     const bool any = !matcher.Empty() && LooksAnywhere(query);
+    const RawBodyFilter filter(any && query.body ? query.text : std::string_view());
 
     if (threads == 0) threads = toolkit::DefaultThreadCount();
     std::vector<BodyWorker> workers(std::min<std::size_t>(threads, count));
@@ -417,7 +453,7 @@ FolderSearchResult FindMailsInFolder(const std::string& programDir, const MailQu
             const std::string_view text = w.reader.Read(programDir, listing, i, query.body);
             const MailHeaderFields& f = w.reader.fields;
             if (!any || !(FieldsMatch(matcher, query, f.Subject, f.FromName, f.FromAddress) ||
-                          (query.body && BodyMatches(matcher, text, w))))
+                          (query.body && BodyMatches(matcher, filter, text, w.body))))
                 return;
             THedderData& row = found[i];
             row.Index = static_cast<int32_t>(i);

@@ -9,7 +9,9 @@
 #include <string_view>
 #include <vector>
 
+#include "mail_header.h"
 #include "mail_table.h"
+#include "raw_body_filter.h"
 
 // One unit per character of a Shift_JIS text: the byte of a single-byte
 // character, lead * 256 + trail of a double-byte one. Folded: ASCII letters in
@@ -38,6 +40,19 @@ private:
     std::string lastBytes_;                  // the last bytes of those units
     static constexpr std::size_t kMostLastBytes = 8;
 };
+
+// What a body search reuses from mail to mail (one per thread).
+struct BodyBuffers {
+    MailHeaderFields fields;
+    std::string lines;
+    std::string scratch;
+};
+
+// Whether a line of the mail's body (fileText: the file's text), as the
+// viewer shows it, holds the text of the matcher; filter is made from the
+// same text.
+bool BodyMatches(const TextMatcher& matcher, const RawBodyFilter& filter, std::string_view fileText,
+                 BodyBuffers& buffers);
 
 struct MailQuery {
     std::string text;  // Shift_JIS

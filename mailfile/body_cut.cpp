@@ -21,6 +21,15 @@ bool Contains(std::string_view line, std::string_view part) { return line.find(p
 
 bool BodyStartFinder::IsBodyStart(std::string_view line, MailHeaderFields& fields) {
     ReadHeaderLine(line, fields);
+    return Step(line);
+}
+
+bool BodyStartFinder::IsBodyStart(std::string_view line, char& encodingLetter) {
+    ReadEncodingLine(line, encodingLetter);
+    return Step(line);
+}
+
+bool BodyStartFinder::Step(std::string_view line) {
     if (line.empty()) return ++state_ == 2;
     if (state_ == BlankSeen) {
         if (line.starts_with(kBoundaryStart))
@@ -62,32 +71,64 @@ bool EndsBody(std::string_view line) {
     return std::any_of(std::begin(kMarks), std::end(kMarks), [line](std::string_view mark) { return Contains(line, mark); });
 }
 
+namespace {
+
+// Where the body starts; letter gets the encoding. Without a start found,
+// the body is every line from the first.
+template <typename Fields>
+std::size_t FindBodyStart(std::string_view text, Fields& fields) {
+    BodyStartFinder finder;
+    toolkit::LineCursor cursor(text);
+    std::string_view line;
+    while (cursor.Next(line))
+        if (finder.IsBodyStart(line, fields)) return cursor.LineStart();
+    return 0;
+}
+
+// Calls onLine with each undecoded body line from start. The body ends at the
+// first line that holds a mark. No mark holds a line break, so the first mark
+// anywhere after the start is in that line: a few searches of the whole body
+// instead of three of every line.
+template <typename OnLine>
+void ForEachRawBodyLine(std::string_view text, std::size_t start, std::size_t end, OnLine&& onLine) {
+    toolkit::LineCursor cursor(text, start);
+    std::string_view line;
+    while (cursor.Next(line) && cursor.LineStart() + line.size() <= end) onLine(line);
+}
+
+}  // namespace
+
+std::size_t FindBodyEnd(std::string_view text, std::size_t from) { return FirstMark(text, from); }
+
+BodyPlace FindBodyPlace(std::string_view text, bool withEnd) {
+    BodyPlace place;
+    place.start = FindBodyStart(text, place.encodingLetter);
+    place.end = withEnd ? FirstMark(text, place.start) : text.size();
+    return place;
+}
+
+void AppendBodyLines(std::string_view text, std::size_t from, std::size_t end, char encodingLetter, std::string& out,
+                     std::string& scratch) {
+    ForEachRawBodyLine(text, from, end, [&](std::string_view line) {
+        AppendDecodedBodyLine(encodingLetter, line, out, scratch);
+        out += '\n';
+    });
+}
+
+void AppendBodyText(std::string_view fileText, std::string& out, std::string& scratch) {
+    const std::string_view text = toolkit::TextBeforeNul(fileText);
+    const BodyPlace place = FindBodyPlace(text);
+    AppendBodyLines(text, place.start, place.end, place.encodingLetter, out, scratch);
+}
+
 void ForEachBodyLine(std::string_view fileText, MailHeaderFields& fields,
                      const std::function<void(std::string_view)>& onLine) {
     const std::string_view text = toolkit::TextBeforeNul(fileText);
     fields = MailHeaderFields();
-    // Without a start found, the body is every line from the first.
-    std::size_t bodyStart = 0;
-    {
-        BodyStartFinder finder;
-        toolkit::LineCursor cursor(text);
-        std::string_view line;
-        while (cursor.Next(line)) {
-            if (finder.IsBodyStart(line, fields)) {
-                bodyStart = cursor.LineStart();
-                break;
-            }
-        }
-    }
-    // The body ends at the first line that holds a mark. No mark holds a line
-    // break, so the first mark anywhere after the start is in that line: a
-    // few searches of the whole body instead of three of every line.
-    const std::size_t end = FirstMark(text, bodyStart);
-    toolkit::LineCursor cursor(text, bodyStart);
-    std::string_view line;
+    const std::size_t start = FindBodyStart(text, fields);
     std::string decoded, scratch;
-    while (cursor.Next(line) && cursor.LineStart() + line.size() <= end) {
+    ForEachRawBodyLine(text, start, FirstMark(text, start), [&](std::string_view line) {
         DecodeBodyLineInto(fields.EncodingLetter, line, decoded, scratch);
         onLine(decoded);
-    }
+    });
 }

@@ -12,6 +12,10 @@ std::string DecodeBodyLine(char letter, std::string_view line) {
 
 void DecodeBodyLineInto(char letter, std::string_view line, std::string& out, std::string& scratch) {
     out.clear();
+    AppendDecodedBodyLine(letter, line, out, scratch);
+}
+
+void AppendDecodedBodyLine(char letter, std::string_view line, std::string& out, std::string& scratch) {
     if (letter == 'A') {
         codex::AppendJisToSjis(line, out);
         return;

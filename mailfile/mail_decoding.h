@@ -11,3 +11,5 @@ std::string DecodeBodyLine(char letter, std::string_view line);
 // The same into out (replaced), with scratch for the transfer decoding: both
 // reused from line to line.
 void DecodeBodyLineInto(char letter, std::string_view line, std::string& out, std::string& scratch);
+// The same appended to out.
+void AppendDecodedBodyLine(char letter, std::string_view line, std::string& out, std::string& scratch);

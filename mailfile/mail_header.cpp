@@ -45,13 +45,18 @@ void ReadHeaderLine(std::string_view line, MailHeaderFields& fields) {
         fields.Date = ParseMailDate(After(line, 5));
     } else if (StartsWithKey(line, "subject")) {
         fields.Subject = DecodeHeaderText(After(line, 8));
-    } else if (StartsWithKey(line, "content-transfer-encoding:")) {
-        const std::string lowered = toolkit::AsciiLowered(std::string(line));
-        if (lowered.find("quoted-printable") != std::string::npos)
-            fields.EncodingLetter = 'Q';
-        else if (lowered.find("base64") != std::string::npos)
-            fields.EncodingLetter = 'B';
+    } else {
+        ReadEncodingLine(line, fields.EncodingLetter);
     }
+}
+
+void ReadEncodingLine(std::string_view line, char& encodingLetter) {
+    if (!StartsWithKey(line, "content-transfer-encoding:")) return;
+    const std::string lowered = toolkit::AsciiLowered(std::string(line));
+    if (lowered.find("quoted-printable") != std::string::npos)
+        encodingLetter = 'Q';
+    else if (lowered.find("base64") != std::string::npos)
+        encodingLetter = 'B';
 }
 
 void ReadHeaderFields(std::string_view fileText, MailHeaderFields& fields) {

@@ -16,6 +16,8 @@ struct MailHeaderFields {
 
 // What one line of the header sets; a later line of the same kind wins.
 void ReadHeaderLine(std::string_view line, MailHeaderFields& fields);
+// The same for the encoding letter alone: no value is decoded.
+void ReadEncodingLine(std::string_view line, char& encodingLetter);
 
 // Every field from the lines before the file's first empty line (or before
 // the NUL that ends its text), exactly as a header-only load sets them.

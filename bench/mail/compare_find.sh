@@ -3,8 +3,11 @@
 # generated mail folders of 10,000 and 100,000 mails (about 4 KB each):
 #   qibtool list DIR                    the scan, sorted, every row printed
 #   qibtool find TEXT DIR               the list fields only (no match)
-#   qibtool find TEXT DIR --body        every mail read once and its body decoded (no match)
+#   qibtool find TEXT DIR --body        every mail read once and its body searched (no match)
+#   qibtool find 鯨 DIR --body          the same with a Japanese text (no match)
 #   qibtool find の DIR --body          nearly every mail matches, found in its fields or body
+# The commands take turns in each run; the ratios to list are the medians of
+# the runs' own ratios. The target is body/list <= 1.2.
 # usage: bench/mail/compare_find.sh [BUILD_DIR] [RUNS]   (after `make bench`)
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -13,13 +16,8 @@ runs=${2:-5}
 bin=$(cd "$build/bin" && pwd)
 
 median() { sort -n | awk '{a[NR]=$1} END {print (NR%2) ? a[(NR+1)/2] : (a[NR/2]+a[NR/2+1])/2}'; }
-# Median wall seconds of a command over $runs runs (after one warm-up).
-time_cmd() {
-  bash -c "$1" > /dev/null 2>&1 || true
-  for _ in $(seq "$runs"); do
-    { /usr/bin/time -f %e bash -c "$1" 2>&1 > /dev/null || true; } | tail -1  # find exits 1 on no match
-  done | median
-}
+# Wall seconds of one run of a command.
+time_once() { { /usr/bin/time -f %e bash -c "$1" 2>&1 > /dev/null || true; } | tail -1; }  # find exits 1 on no match
 
 for n in 10000 100000; do
   dir=/tmp/qib-bench-mails-$n
@@ -28,14 +26,31 @@ for n in 10000 100000; do
     rm -rf "$dir"
     python3 "$here/gen_mail_folder.py" "$n" "$dir"
   fi
-  t_list=$(time_cmd "$bin/qibtool list $dir")
-  t_fields=$(time_cmd "$bin/qibtool find zzzzqq $dir")
-  t_body=$(time_cmd "$bin/qibtool find zzzzqq $dir --body")
-  t_many=$(time_cmd "$bin/qibtool find の $dir --body")
+  cmds=("$bin/qibtool list $dir" "$bin/qibtool find zzzzqq $dir" "$bin/qibtool find zzzzqq $dir --body"
+        "$bin/qibtool find 鯨 $dir --body" "$bin/qibtool find の $dir --body")
+  names=("qibtool list" "qibtool find (fields)" "qibtool find --body (no match)" "qibtool find --body 鯨 (no match)"
+         "qibtool find --body の (matches)")
+  for c in "${cmds[@]}"; do bash -c "$c" > /dev/null 2>&1 || true; done  # warm-up
+  # The commands take turns within each run, so that the machine's other
+  # load falls on all of them alike; each run gives its own ratios to list.
+  declare -A times=()
+  ratios=()
+  for r in $(seq "$runs"); do
+    row=()
+    for i in "${!cmds[@]}"; do
+      t=$(time_once "${cmds[$i]}")
+      times[$i]+="$t "
+      row+=("$t")
+    done
+    ratios+=("$(awk -v l="${row[0]}" -v b="${row[2]}" -v k="${row[3]}" -v m="${row[4]}" 'BEGIN {printf "%.3f %.3f %.3f", b/l, k/l, m/l}')")
+  done
   echo
-  echo "== $n mails ($(du -sm "$dir" | cut -f1) MB), median of $runs runs"
-  printf '%-34s %8s s\n' "qibtool list" "$t_list" "qibtool find (fields)" "$t_fields" \
-    "qibtool find --body (no match)" "$t_body" "qibtool find --body (matches)" "$t_many"
-  awk -v l="$t_list" -v b="$t_body" -v m="$t_many" \
-    'BEGIN {printf "ratio body/list %.2f   matches/list %.2f\n", b/l, m/l}'
+  echo "== $n mails ($(du -sm "$dir" | cut -f1) MB), median of $runs runs taken in turn"
+  for i in "${!cmds[@]}"; do
+    printf '%-36s %8s s\n' "${names[$i]}" "$(tr ' ' '\n' <<< "${times[$i]}" | grep . | median)"
+  done
+  col() { printf '%s\n' "${ratios[@]}" | awk -v c="$1" '{print $c}' | median; }
+  printf 'median ratio to list: body %.2f   body 鯨 %.2f   matches %.2f   (target: body <= 1.2)\n' \
+    "$(col 1)" "$(col 2)" "$(col 3)"
+  unset times
 done

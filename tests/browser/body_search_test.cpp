@@ -1,0 +1,156 @@
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "body_cut.h"
+#include "mail_search.h"
+#include "raw_body_filter.h"
+#include "sjis_unicode.h"
+
+namespace {
+
+using toolkit::SjisFromUtf8;
+
+// The plain search: every body line decoded, the lines joined by line feeds
+// and searched at once (a text with a line feed: each line on its own).
+bool PlainBodyMatches(const std::string& sjisQuery, std::string_view fileText) {
+    const TextMatcher matcher(sjisQuery);
+    MailHeaderFields fields;
+    std::string joined;
+    bool hit = false;
+    ForEachBodyLine(fileText, fields, [&](std::string_view line) {
+        hit = hit || matcher.Matches(line);
+        joined.append(line) += '\n';
+    });
+    return matcher.HoldsLineFeed() ? hit : matcher.Matches(joined);
+}
+
+bool QuickBodyMatches(const std::string& sjisQuery, std::string_view fileText) {
+    BodyBuffers buffers;
+    return BodyMatches(TextMatcher(sjisQuery), RawBodyFilter(sjisQuery), fileText, buffers);
+}
+
+std::string Mail(const std::string& encoding, const std::string& body) {
+    std::string mail = "From: \"A\" <a@example.jp>\r\nSubject: s\r\n";
+    if (!encoding.empty()) mail += "Content-Transfer-Encoding: " + encoding + "\r\n";
+    return mail + "\r\n" + body;
+}
+
+}  // namespace
+
+TEST(BodySearch, FindsWhatTheBodyViewShows) {
+    // ESC $ B ... ESC ( B around JIS X 0208 text; ESC ( I for half-width katakana.
+    const std::string kaigi = "\x1B$B2q5D\x1B(B";          // 会議
+    const std::string seminar = "\x1B(I>PE0\x1B(B";       // ｾﾐﾅｰ
+    const std::string fullAbc = "\x1B$B#A#B#C\x1B(B";     // ＡＢＣ
+    struct Case {
+        const char* name;
+        std::string mail;
+        const char* queryUtf8;
+        bool found;
+    };
+    const Case cases[] = {
+        {"kanji", Mail("", "x " + kaigi + " y\r\n"), "会議", true},
+        {"escape in the middle of a word", Mail("", "\x1B$B2q\x1B(B\x1B$B5D\x1B(B\r\n"), "会議", true},
+        {"shift-out inside a word", Mail("", "\x1B$B2q\x0E\x0F" "5D\r\n"), "会議", true},
+        {"ascii case", Mail("", "see the REPORT\r\n"), "report", true},
+        {"full-width letters for ascii", Mail("", fullAbc + "\r\n"), "abc", true},
+        {"ascii letters for full-width", Mail("", "xabcx\r\n"), "ＡＢＣ", true},
+        {"half-width katakana", Mail("", seminar + "\r\n"), "セミナー", true},
+        {"half-width voiced mark joins", Mail("", "\x1B(I6^\x1B(B\r\n"), "ガ", true},  // ｶﾞ
+        {"mark after a mode switch joins", Mail("", "\x1B$B%+\x1B(I^\r\n"), "ガ", true},  // カ then ﾞ
+        {"across a line break", Mail("", "see the\r\nreport\r\n"), "the report", false},
+        {"last line before the mark", Mail("", "one\r\nfinal words\r\nContent-Type: text/plain\r\n"), "final", true},
+        {"on the mark's line", Mail("", "one\r\nfinal Content-Type: text/plain\r\n"), "final", false},
+        {"after the mark", Mail("", "one\r\n--NextPart\r\nfinal\r\n"), "final", false},
+        {"a line without its escape is ascii", Mail("", "\x1B$B2q\r\n5D\r\n"), "議", false},
+        {"base64", Mail("base64", "GyRCMnE1RBsoQg==\r\n"), "会議", true},
+        {"quoted-printable", Mail("quoted-printable", "=1B$B2q5D=1B(B\r\n"), "会議", true},
+        {"quoted-printable soft break", Mail("quoted-printable", "rep=\r\nort\r\n"), "report", false},
+        {"shift_jis", Mail("", SjisFromUtf8("本日の会議\r\n")), "会議", true},
+        {"shift_jis trail byte is no letter", Mail("", SjisFromUtf8("アイ\r\n")), "a", false},
+        {"euc-jp is not decoded", Mail("", "\xB2\xF1\xB5\xC4\r\n"), "会議", false},
+        {"utf-8 is not decoded", Mail("", "\xE4\xBC\x9A\r\n"), "会", false},
+        {"nul ends the text", Mail("", std::string("x\0report\r\n", 10)), "report", false},
+    };
+    for (const Case& c : cases) {
+        const std::string query = SjisFromUtf8(c.queryUtf8);
+        EXPECT_EQ(PlainBodyMatches(query, c.mail), c.found) << c.name;
+        EXPECT_EQ(QuickBodyMatches(query, c.mail), c.found) << c.name;
+    }
+}
+
+TEST(BodySearch, AgreesWithDecodingEveryLine) {
+    // Random queries of characters that fold, join or hide in pairs, and
+    // random bodies: raw pieces (mode switches and bytes that only look like
+    // them, JIS pairs, half-width katakana bytes, ASCII, now and then 8-bit
+    // bytes or a mark), often around the query written in raw forms of its
+    // characters with mode switches between them. Now and then a transfer
+    // encoding.
+    struct Char {
+        const char* utf8;
+        std::vector<std::string> raw;  // forms that decode to it (or to a character that folds to it)
+    };
+    const std::vector<Char> chars = {
+        {"a", {"a", "\x1B$B#a", "\x1B$B#A"}}, {"A", {"A", "\x1B$B#A"}}, {"z", {"z", "Z", "\x1B$B#z"}},
+        {"1", {"1", "\x1B$B#1"}}, {"ａ", {"\x1B$B#a", "a"}}, {"１", {"\x1B$B#1"}},
+        {"カ", {"\x1B$B%+", "\x1B(I6", "\x0E" "6\x0F"}}, {"ｶ", {"\x1B(I6", "\x1B$B%+"}},
+        {"ガ", {"\x1B$B%,", "\x1B$B%+!+", "\x1B(I6^", "\x1B$B%+\x1B(I^", "\x1B(I6\x1B$B!+"}},
+        {"ﾞ", {"\x1B(I^", "\x1B$B!+"}}, {"゛", {"\x1B$B!+"}}, {"゜", {"\x1B$B!,", "\x1B(I_"}},
+        {"ハ", {"\x1B$B%O", "\x1B(IJ"}}, {"パ", {"\x1B$B%Q", "\x1B(IJ_", "\x1B$B%O!,"}}, {"ﾊ", {"\x1B(IJ"}},
+        {"の", {"\x1B$B$N", "\x1B$@$N"}}, {"亜", {"\x1B$B0!"}}, {"ア", {"\x1B$B%\"", "\x1B(I1", "\x0E" "1"}},
+        {"ｱ", {"\x1B(I1"}}, {"ウ", {"\x1B$B%&", "\x1B(I3"}}, {"ヴ", {"\x1B$B%t", "\x1B(I3^", "\x1B$B%&!+"}},
+        {"#", {"#", "\x1B(B#"}}, {"%", {"%"}}, {" ", {" "}}, {"$", {"$"}}, {"!", {"!"}}, {"^", {"^", "\x1B(J^"}}};
+    const std::vector<std::string> gaps = {"", "", "\x1B(B", "\x1B$B", "\x0E\x0F", "\x1B(J", "\x0F", "\x0E", "\x1B$"};
+    const std::vector<std::string> pieces = {
+        "\x1B$B", "\x1B$@", "\x1B(B", "\x1B(J", "\x1B(I", "\x0E", "\x0F", "\x1B$", "\x1B", "#a", "#A", "#1", "%+",
+        "%,", "!+", "!,", "%O", "%Q", "$N", "0!", "%\"", "%&", "%t", "a", "A", "z", "1", " ", "#", "%", "$", "!",
+        "6", "^", "_", "O", "3", "\r\n", "\n", "\r", "=1B", "=", "GyRC"};
+    const std::vector<std::string> rare = {"\x82\xA0", "\xB6", "\x83", "Content-Type", "\x1B(I6\x1B(B"};
+    std::mt19937 random(17);
+    const auto some = [&](std::string& body, std::size_t most) {
+        for (std::size_t n = random() % (most + 1); n > 0; --n)
+            body += random() % 50 == 0 ? rare[random() % rare.size()] : pieces[random() % pieces.size()];
+    };
+    int found = 0, ruledOut = 0;
+    for (int q = 0; q < 300; ++q) {
+        std::vector<const Char*> picked;
+        std::string query;
+        for (std::size_t n = 1 + random() % 3; n > 0; --n) {
+            picked.push_back(&chars[random() % chars.size()]);
+            query += SjisFromUtf8(picked.back()->utf8);
+        }
+        const TextMatcher matcher(query);
+        const RawBodyFilter filter(query);
+        ASSERT_TRUE(filter.Usable()) << q;
+        BodyBuffers buffers;
+        for (int m = 0; m < 60; ++m) {
+            std::string body;
+            some(body, 20);
+            if (random() % 2 == 0) {
+                for (const Char* c : picked) body += gaps[random() % gaps.size()] + c->raw[random() % c->raw.size()];
+                some(body, 20);
+            }
+            const int kind = static_cast<int>(random() % 10);
+            const std::string mail = Mail(kind == 0 ? "base64" : kind == 1 ? "quoted-printable" : "", body);
+            const bool expected = PlainBodyMatches(query, mail);
+            ASSERT_EQ(BodyMatches(matcher, filter, mail, buffers), expected) << q << " " << m;
+            found += expected ? 1 : 0;
+            const std::size_t start = FindBodyPlace(mail, false).start;
+            const bool halfKana = filter.HalfKanaMatters(std::string_view(mail).substr(start));
+            ruledOut += filter.FirstDoubt(mail, start, halfKana) == std::string_view::npos ? 1 : 0;
+        }
+    }
+    // Both sides are exercised: bodies that hold the text, and bodies the look alone rules out.
+    EXPECT_GT(found, 3000);
+    EXPECT_GT(ruledOut, 3000);
+}
+
+TEST(BodySearch, LookStandsAsideForTextsItCannotRuleOn) {
+    EXPECT_FALSE(RawBodyFilter("").Usable());
+    EXPECT_FALSE(RawBodyFilter("a\tb").Usable());
+    EXPECT_FALSE(RawBodyFilter("a\x1B").Usable());
+    EXPECT_TRUE(RawBodyFilter("a b").Usable());
+    // A line feed in the text: each line is searched on its own, and none holds one.
+    EXPECT_FALSE(QuickBodyMatches("see\nthe", Mail("", "see\r\nthe\r\n")));
+}
