@@ -139,11 +139,16 @@ void ReadRegularFile(const std::string& path, const ListedFile& listed, std::siz
     if (fd < 0) throw FileOpenError(path, problem);
     const FdCloser file(fd);
     data.clear();
-    data.reserve(firstChunk > 0 ? firstChunk : static_cast<std::size_t>(size) + 1);
+    const std::size_t first = firstChunk > 0 ? firstChunk : static_cast<std::size_t>(size) + 1;
+    // A read that filled less than its room has most likely reached the end:
+    // the next one only looks, without making (and filling) room for more.
+    constexpr std::size_t kLook = 256;
+    bool short_ = false;
     for (;;) {
         const std::size_t had = data.size();
-        std::size_t room = data.capacity() - had;
-        if (room == 0) room = std::min<std::size_t>(std::max<std::size_t>(had, 4096), 1 << 20);
+        const std::size_t room = had == 0 ? first
+                                 : short_ ? kLook
+                                          : std::min<std::size_t>(std::max<std::size_t>(had, 4096), 1 << 20);
         data.resize(had + room);
         const ssize_t got =
             had == 0 ? FirstRead(file.get(), data.data(), room, waited) : ::read(file.get(), data.data() + had, room);
@@ -153,12 +158,15 @@ void ReadRegularFile(const std::string& path, const ListedFile& listed, std::siz
             throw ReadError("Cannot read file \"" + path + "\" (" + std::strerror(errno) + ")");
         }
         data.resize(had + static_cast<std::size_t>(got));
+        short_ = static_cast<std::size_t>(got) < room;
         if (got == 0 || enough(std::string_view(data.data(), data.size()))) break;
     }
 }
 
 // A mail header is a few kilobytes; a file that has none still takes few calls.
 constexpr std::size_t kHeadChunk = 4096;
+// Most mails fit at once; the room is filled before each read, so it stays small.
+constexpr std::size_t kListedWholeChunk = 8192;
 
 }  // namespace
 
@@ -190,7 +198,9 @@ std::string ReadWholeFile(const std::string& path) {
 }
 
 void ReadWholeFileInto(const std::string& path, const ListedFile& listed, std::string& into) {
-    ReadRegularFile(path, listed, 0, into, [](std::string_view) { return false; });
+    // A file the listing saw needs no size first: reading on until the end
+    // costs the call the size would.
+    ReadRegularFile(path, listed, listed.regular ? kListedWholeChunk : 0, into, [](std::string_view) { return false; });
 }
 
 std::string ReadFileHead(const std::string& path) {
