@@ -3,7 +3,6 @@
 #include <new>
 
 #include "body_cut.h"
-#include "mail_parts.h"
 #include "messages.h"
 #include "text_file.h"
 
@@ -41,16 +40,7 @@ void ForEachMailBodyLine(const std::string& filePath, const std::function<void(s
 
 std::string MailBodyText(const std::string& filePath) { return JoinedBody(toolkit::ReadWholeFile(filePath)); }
 
-MailBodyAndAttachments MailBodyWithAttachments(const std::string& filePath) {
-    const std::string text = toolkit::ReadWholeFile(filePath);
-    MailBodyAndAttachments result;
-    try {
-        result.attachments = mailparts::CountAttachments(text);
-    } catch (const std::bad_alloc&) {
-    }
-    result.text = JoinedBody(text);
-    return result;
-}
+std::string MailBodyTextOf(std::string_view mailText) { return JoinedBody(mailText); }
 
 std::vector<std::string> MailBodyLines(const std::string& filePath) {
     std::vector<std::string> lines;

@@ -1,9 +1,7 @@
 // The body of one mail as the body view shows it.
 #pragma once
 
-#include <cstddef>
 #include <functional>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,14 +14,8 @@ void ForEachMailBodyLine(const std::string& filePath, const std::function<void(s
 // The body's lines joined by LF.
 std::string MailBodyText(const std::string& filePath);
 
-// The body's lines joined by LF and the number of the mail's attachments,
-// from one read of the file; nullopt when they are not counted (a mail too
-// large or too deeply nested for it).
-struct MailBodyAndAttachments {
-    std::string text;
-    std::optional<std::size_t> attachments;
-};
-MailBodyAndAttachments MailBodyWithAttachments(const std::string& filePath);
+// The same from the text of a whole mail file.
+std::string MailBodyTextOf(std::string_view mailText);
 
 // The body's lines.
 std::vector<std::string> MailBodyLines(const std::string& filePath);

@@ -13,6 +13,7 @@
 #include "find_dialog.h"
 #include "folder_chooser.h"
 #include "mail_body.h"
+#include "mail_body_attachments.h"
 #include "mail_scan.h"
 #include "mail_table.h"
 #include "settings_location.h"

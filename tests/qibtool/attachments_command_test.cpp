@@ -11,6 +11,9 @@ namespace {
 
 const std::string kSamples = QIB_SAMPLES_DIR;
 
+// The command lives with GMime in the helper program; here it runs in-process.
+const bool kRegistered = (qibtool::RegisterCommand(qibtool::AttachmentsCommand), true);
+
 std::string ReadFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});

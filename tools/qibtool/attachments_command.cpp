@@ -108,11 +108,7 @@ int RunAttachments(const std::vector<std::string>& cmdArgs, Streams& io) {
 }  // namespace
 
 const Command& AttachmentsCommand() {
-    static const Command command{"attachments", "FILE [--sjis] | FILE --save DIR [INDEX...]",
-                                 "list the files a mail carries (index, size in bytes, type, name; exit 1 when it "
-                                 "has none), or save all or the given ones into DIR, never replacing a file, and "
-                                 "print each path written",
-                                 RunAttachments};
+    static const Command command{"attachments", kAttachmentsUsage, kAttachmentsSummary, RunAttachments};
     return command;
 }
 

@@ -50,10 +50,16 @@ const Command& PrintDelegateCommand(const char* argv0);
 
 // The print settings stored in an INI file as the viewer stores them.
 inline constexpr const char* kSettingsUsage = "FILE.ini [--sjis]";
+inline constexpr const char* kAttachmentsUsage = "FILE [--sjis] | FILE --save DIR [INDEX...]";
+inline constexpr const char* kAttachmentsSummary =
+    "list the files a mail carries (index, size in bytes, type, name; exit 1 when it has none), or save all or "
+    "the given ones into DIR, never replacing a file, and print each path written";
 inline constexpr const char* kSettingsSummary =
     "show the print settings the viewer would use with an INI file (section StringsPrinter1, key Property, applied "
     "over the window's design settings), as Name = value lines";
 const Command& SettingsCommand();
 const Command& SettingsDelegateCommand(const char* argv0);
+// attachments, run by qibtool-print, where GMime is loaded.
+const Command& AttachmentsDelegateCommand(const char* argv0);
 
 }  // namespace qibtool

@@ -10,6 +10,7 @@ namespace {
 const char* gArgv0 = nullptr;
 const qibtool::Command& PrintViaHelper() { return qibtool::PrintDelegateCommand(gArgv0); }
 const qibtool::Command& SettingsViaHelper() { return qibtool::SettingsDelegateCommand(gArgv0); }
+const qibtool::Command& AttachmentsViaHelper() { return qibtool::AttachmentsDelegateCommand(gArgv0); }
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -18,6 +19,7 @@ int main(int argc, char** argv) {
     gArgv0 = argv[0];
     qibtool::RegisterCommand(PrintViaHelper);
     qibtool::RegisterCommand(SettingsViaHelper);
+    qibtool::RegisterCommand(AttachmentsViaHelper);
     const std::vector<std::string> args(argv + 1, argv + argc);
     qibtool::FdOutputBuffer outBuffer(STDOUT_FILENO);
     std::ostream out(&outBuffer);

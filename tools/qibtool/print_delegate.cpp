@@ -1,5 +1,5 @@
-// qibtool print and settings: run qibtool-print, the Qt part, so that
-// decode, show and list start without loading Qt. It lies beside qibtool in
+// qibtool print, settings and attachments: run qibtool-print, the part with
+// Qt and GMime, so that decode, show and list start without loading them. It lies beside qibtool in
 // the build tree and a portable copy, in the libexec folder once installed.
 #include <filesystem>
 #include <ostream>
@@ -67,6 +67,9 @@ int RunPrintDelegate(const std::vector<std::string>& args, Streams& io) { return
 int RunSettingsDelegate(const std::vector<std::string>& args, Streams& io) {
     return RunDelegate("settings", args, io);
 }
+int RunAttachmentsDelegate(const std::vector<std::string>& args, Streams& io) {
+    return RunDelegate("attachments", args, io);
+}
 
 }  // namespace
 
@@ -79,6 +82,12 @@ const Command& PrintDelegateCommand(const char* argv0) {
 const Command& SettingsDelegateCommand(const char* argv0) {
     ProgramPath() = argv0 ? argv0 : "";
     static const Command command{"settings", kSettingsUsage, kSettingsSummary, RunSettingsDelegate};
+    return command;
+}
+
+const Command& AttachmentsDelegateCommand(const char* argv0) {
+    ProgramPath() = argv0 ? argv0 : "";
+    static const Command command{"attachments", kAttachmentsUsage, kAttachmentsSummary, RunAttachmentsDelegate};
     return command;
 }
 

@@ -1,5 +1,5 @@
 // qibtool-print: the print command of qibtool, with the Qt application it needs.
-// usage: qibtool-print print|settings ... (as qibtool print and qibtool settings)
+// usage: qibtool-print print|settings|attachments ... (as qibtool print, settings and attachments)
 #include <unistd.h>
 
 #include <QApplication>
@@ -29,6 +29,7 @@ int main(int argc, char** argv) {
     toolkit::InstallJapaneseFontSubstitutes();
     qibtool::RegisterCommand(qibtool::PrintCommand);
     qibtool::RegisterCommand(qibtool::SettingsCommand);
+    qibtool::RegisterCommand(qibtool::AttachmentsCommand);
     const std::vector<std::string> args(argv + 1, argv + argc);
     qibtool::FdOutputBuffer outBuffer(STDOUT_FILENO);
     std::ostream out(&outBuffer);

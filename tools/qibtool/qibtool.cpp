@@ -12,8 +12,7 @@ namespace qibtool {
 namespace {
 
 using CommandGetter = const Command& (*)();
-constexpr CommandGetter kCommands[] = {DecodeCommand, ShowCommand, ListCommand, FindCommand, ExportCommand,
-                                       AttachmentsCommand};
+constexpr CommandGetter kCommands[] = {DecodeCommand, ShowCommand, ListCommand, FindCommand, ExportCommand};
 
 std::vector<CommandGetter>& Commands() {
     static std::vector<CommandGetter> commands(std::begin(kCommands), std::end(kCommands));
