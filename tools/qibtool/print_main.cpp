@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <cstdlib>
 #include <iostream>
+#include <optional>
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
@@ -23,14 +24,18 @@ int main(int argc, char** argv) {
     mallopt(M_TOP_PAD, 64 << 20);
     mallopt(M_TRIM_THRESHOLD, 128 << 20);
 #endif
-    if (!std::getenv("QT_QPA_PLATFORM") && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QApplication app(argc, argv);
-    toolkit::InstallJapaneseFontSubstitutes();
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    // Attachments need no window system: Qt is not started for them.
+    std::optional<QApplication> app;
+    if (args.empty() || args[0] != "attachments") {
+        if (!std::getenv("QT_QPA_PLATFORM") && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
+            setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        app.emplace(argc, argv);
+        toolkit::InstallJapaneseFontSubstitutes();
+    }
     qibtool::RegisterCommand(qibtool::PrintCommand);
     qibtool::RegisterCommand(qibtool::SettingsCommand);
     qibtool::RegisterCommand(qibtool::AttachmentsCommand);
-    const std::vector<std::string> args(argv + 1, argv + argc);
     qibtool::FdOutputBuffer outBuffer(STDOUT_FILENO);
     std::ostream out(&outBuffer);
     return qibtool::Run(args, std::cin, out, std::cerr, ::isatty(STDOUT_FILENO) == 1,
