@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <system_error>
-#include <thread>
 
 #include "date_time.h"
 #include "parallel_for.h"
@@ -22,15 +20,13 @@ void StableSortKeys(std::vector<Key>& keys, Less less) {
         return;
     }
     const auto middle = keys.begin() + static_cast<std::ptrdiff_t>(keys.size() / 2);
-    std::thread second;
-    try {
-        second = std::thread([&] { std::stable_sort(middle, keys.end(), less); });
-    } catch (const std::system_error&) {
-        std::stable_sort(keys.begin(), keys.end(), less);
-        return;
-    }
-    std::stable_sort(keys.begin(), middle, less);
-    second.join();
+    toolkit::ParallelFor(
+        2, 2,
+        [&](unsigned, std::size_t half) {
+            if (half == 0) std::stable_sort(keys.begin(), middle, less);
+            else std::stable_sort(middle, keys.end(), less);
+        },
+        1);
     std::inplace_merge(keys.begin(), middle, keys.end(), less);
 }
 

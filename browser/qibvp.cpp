@@ -875,8 +875,9 @@ void TForm1::RunPrintDialog(const toolkit::StringList& job) {
 }
 
 void TForm1::RestorePrinterChoice() {
-    StringsPrinter1->PdfFolder = ReadLastPdfFolder(SettingsReadPath());
-    if (const std::optional<PrinterChoice> choice = ReadPrinterChoice(SettingsReadPath()))
+    const std::string& settings = SettingsReadPath();
+    StringsPrinter1->PdfFolder = ReadLastPdfFolder(settings);
+    if (const std::optional<PrinterChoice> choice = ReadPrinterChoice(settings))
         ApplyPrinterChoice(toolkit::AppPrinter(), *choice);
 }
 
@@ -889,10 +890,11 @@ void TForm1::RememberPrinterChoice(const std::optional<PrinterChoice>& before, c
 }
 
 void TForm1::LoadPrintSettings() {
+    const std::string& settings = SettingsReadPath();
     try {
-        LoadComponentFromIni(*StringsPrinter1, SettingsReadPath(), "StringsPrinter1", "Property");
+        LoadComponentFromIni(*StringsPrinter1, settings, "StringsPrinter1", "Property");
     } catch (const SettingsStreamError& e) {
-        throw toolkit::ReadError(UnreadableSettingsMessage(SettingsReadPath(), e));
+        throw toolkit::ReadError(UnreadableSettingsMessage(settings, e));
     } catch (const toolkit::FileTooLargeError& e) {
         throw toolkit::ReadError("印刷設定 \"" + e.fileName() + "\" が大きすぎます (" + std::to_string(e.size()) +
                                  " バイト)。既定の設定で続けます。");

@@ -18,52 +18,7 @@ namespace toolkit {
 // The machine's cores, at least 1.
 inline unsigned DefaultThreadCount() { return std::max(1u, std::thread::hardware_concurrency()); }
 
-// Calls body(worker, index) once for every index, worker in 0..threads-1; one
-// worker's calls come in rising index order and never overlap. threads 0
-// means the machine's cores. An exception from body stops the handing out of
-// indexes and is thrown again here, after every worker has ended.
-template <typename Body>
-void ParallelFor(std::size_t count, unsigned threads, Body&& body, std::size_t block = 32) {
-    if (threads == 0) threads = DefaultThreadCount();
-    block = std::max<std::size_t>(block, 1);
-    const std::size_t blocks = (count + block - 1) / block;
-    threads = static_cast<unsigned>(std::min<std::size_t>(threads, std::max<std::size_t>(blocks, 1)));
-    std::atomic<std::size_t> next{0};
-    std::exception_ptr failure;
-    std::mutex failureLock;
-    const auto work = [&](unsigned worker) {
-        try {
-            for (;;) {
-                const std::size_t b = next.fetch_add(1, std::memory_order_relaxed);
-                if (b >= blocks) return;
-                const std::size_t end = std::min(count, (b + 1) * block);
-                for (std::size_t i = b * block; i < end; ++i) body(worker, i);
-            }
-        } catch (...) {
-            next.store(blocks, std::memory_order_relaxed);
-            const std::lock_guard<std::mutex> hold(failureLock);
-            if (!failure) failure = std::current_exception();
-        }
-    };
-    if (threads <= 1) {
-        work(0);
-    } else {
-        std::vector<std::thread> pool;
-        pool.reserve(threads - 1);
-        for (unsigned w = 1; w < threads; ++w) {
-            try {
-                pool.emplace_back(work, w);
-            } catch (const std::system_error&) {
-                break;  // fewer threads do the same work
-            }
-        }
-        work(0);
-        for (std::thread& t : pool) t.join();
-    }
-    if (failure) std::rethrow_exception(failure);
-}
-
-// ParallelFor for work that may wait on the disk: it starts on threads workers
+// ParallelFor (below) for work that may wait on the disk: it starts on threads workers
 // (0: the machine's cores), and the first call of body that returns true
 // (it waited) brings them up to maxThreads, so that more reads are under way
 // while the disk is busy. Work from memory keeps one worker per core.
@@ -115,7 +70,7 @@ void ElasticParallelFor(std::size_t count, unsigned threads, unsigned maxThreads
         try {
             pool.emplace_back(work, w);
         } catch (const std::system_error&) {
-            break;
+            break;  // fewer threads do the same work
         }
     }
     work(0);
@@ -123,6 +78,21 @@ void ElasticParallelFor(std::size_t count, unsigned threads, unsigned maxThreads
     // Only the first workers grow the pool; they have all ended.
     for (std::thread& t : more) t.join();
     if (failure) std::rethrow_exception(failure);
+}
+
+// Calls body(worker, index) once for every index, worker in 0..threads-1; one
+// worker's calls come in rising index order and never overlap. threads 0
+// means the machine's cores. An exception from body stops the handing out of
+// indexes and is thrown again here, after every worker has ended.
+template <typename Body>
+void ParallelFor(std::size_t count, unsigned threads, Body&& body, std::size_t block = 32) {
+    ElasticParallelFor(
+        count, threads, 0,
+        [&body](unsigned worker, std::size_t i) {
+            body(worker, i);
+            return false;
+        },
+        block);
 }
 
 }  // namespace toolkit
