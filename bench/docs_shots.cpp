@@ -5,7 +5,7 @@
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QTimer>
-#include <QTreeView>
+#include <QTableView>
 #include <cstdio>
 #include <string>
 

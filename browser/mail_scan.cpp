@@ -34,9 +34,9 @@ void ReadRow(ScanWorker& w, const std::string& programDir, const toolkit::Folder
              THedderData& row) {
     w.reader.Read(programDir, listing, r, false);
     w.reader.Pack(row);
-    w.longest[0] = std::max(w.longest[0], row.Subject.size());
-    w.longest[1] = std::max(w.longest[1], row.FromName.size());
-    w.longest[2] = std::max(w.longest[2], row.FromAddress.size());
+    w.longest[0] = std::max(w.longest[0], row.Subject().size());
+    w.longest[1] = std::max(w.longest[1], row.FromName().size());
+    w.longest[2] = std::max(w.longest[2], row.FromAddress().size());
 }
 
 }  // namespace

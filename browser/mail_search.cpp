@@ -405,8 +405,8 @@ MailSearchResult FindMails(const TMailTable& table, const MailQuery& query, cons
     std::vector<char> unreadable(query.body ? table.size() : 0, 0);
     result.cancelled = RunRows(table.size(), threads, progress, [&](unsigned worker, std::size_t i) {
         const THedderData& row = table[i];
-        bool hit = FieldsMatch(matcher, query, std::string_view(row.Subject), std::string_view(row.FromName),
-                               std::string_view(row.FromAddress));
+        bool hit = FieldsMatch(matcher, query, std::string_view(row.Subject()), std::string_view(row.FromName()),
+                               std::string_view(row.FromAddress()));
         if (!hit && query.body) {
             try {
                 BodyWorker& w = workers[worker];

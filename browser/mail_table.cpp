@@ -2,9 +2,20 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 #include "date_time.h"
 #include "parallel_for.h"
+
+// Sets where a row's parts lie in its RowText.
+struct RowTextParts {
+    static void Set(THedderData& row, std::size_t subjectSize, std::size_t fromNameStart, std::size_t fromNameSize) {
+        constexpr std::size_t kMost = std::numeric_limits<uint32_t>::max();
+        row.subjectSize_ = static_cast<uint32_t>(std::min(subjectSize, kMost));
+        row.fromNameStart_ = static_cast<uint32_t>(std::min(fromNameStart, kMost));
+        row.fromNameSize_ = static_cast<uint32_t>(std::min(fromNameSize, kMost));
+    }
+};
 
 namespace {
 
@@ -55,11 +66,11 @@ uint64_t PrefixOf(std::string_view text) {
 // Shift_JIS texts compare byte by byte as unsigned values; a text that is the
 // start of another is less.
 template <bool Descending>
-SortOrder TextOrder(const TMailTable& table, std::string_view THedderData::*field) {
+SortOrder TextOrder(const TMailTable& table, std::string_view (THedderData::*field)() const) {
     std::vector<TextKey> keys;
     keys.reserve(table.size());
     for (std::size_t i = 0; i < table.size(); ++i) {
-        const std::string_view text = table[i].*field;
+        const std::string_view text = (table[i].*field)();
         keys.push_back({PrefixOf(text), text, static_cast<uint32_t>(i)});
     }
     StableSortKeys(keys, [](const TextKey& a, const TextKey& b) {
@@ -81,9 +92,7 @@ void PackInto(Storage& storage, THedderData& row, std::string_view filePath, std
     scratch += ';';
     scratch += fromAddress;
     row.RowText = storage.Keep(scratch);
-    row.Subject = row.RowText.substr(0, subject.size());
-    row.FromName = row.RowText.substr(subject.size() + date.size() + 2, fromName.size());
-    row.FromAddress = row.RowText.substr(row.RowText.size() - fromAddress.size());
+    RowTextParts::Set(row, subject.size(), subject.size() + date.size() + 2, fromName.size());
     row.FilePath = storage.Keep(filePath);
 }
 
@@ -142,13 +151,13 @@ void PackRowTexts(TMailTable& storage, THedderData& row, std::string_view filePa
 
 std::string MailListRowText(const THedderData& row) {
     std::string text;
-    text.reserve(row.Subject.size() + row.FromName.size() + row.FromAddress.size() + 12);
-    text += row.Subject;
+    text.reserve(row.Subject().size() + row.FromName().size() + row.FromAddress().size() + 12);
+    text += row.Subject();
     text += ';';
     text += toolkit::FormatDateTime("yy/mm/dd", row.Date);
     text += ';';
-    text += row.FromName;
+    text += row.FromName();
     text += ';';
-    text += row.FromAddress;
+    text += row.FromAddress();
     return text;
 }

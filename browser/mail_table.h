@@ -1,6 +1,7 @@
 // The mail table: one row per mail file, its four sorts and the list row text.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -10,15 +11,27 @@
 #include "text_arena.h"
 
 // A row's texts are views into storage owned by its table (see TMailTable).
+// Subject, sender name and address are parts of RowText, kept as lengths:
+// three views more would cost 40 bytes a row, 40 MB for a million mails.
 struct THedderData {
     std::string_view FilePath;
-    int32_t Index = 0;  // position in the start-up folder pass; never changed by sorting
-    std::string_view Subject;
-    std::string_view FromName;
-    std::string_view FromAddress;
-    double Date = 0;
     // "Subject;yy/mm/dd;FromName;FromAddress", made once: the list shows it as it is.
     std::string_view RowText;
+    double Date = 0;
+    int32_t Index = 0;  // position in the start-up folder pass; never changed by sorting
+
+    std::string_view Subject() const { return RowText.substr(0, subjectSize_); }
+    std::string_view FromName() const { return RowText.substr(std::min<std::size_t>(fromNameStart_, RowText.size()), fromNameSize_); }
+    std::string_view FromAddress() const {
+        const std::size_t start = std::min<std::size_t>(std::size_t{fromNameStart_} + fromNameSize_ + 1, RowText.size());
+        return RowText.substr(start);
+    }
+
+private:
+    friend struct RowTextParts;
+    uint32_t subjectSize_ = 0;
+    uint32_t fromNameStart_ = 0;
+    uint32_t fromNameSize_ = 0;
 };
 
 // The rows and the one copy of their texts, packed. Copies of a table share

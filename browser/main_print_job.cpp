@@ -23,10 +23,10 @@ void AddMailPrintLines(const std::vector<THedderData>& table, int32_t r, TGetQib
     std::string ruler;
     for (int i = 0; i < 8; ++i) ruler += "!234567890";
     job.Add(ruler);
-    job.Add(toolkit::SjisFromUtf8("題目: ") + Field24(row.Subject) + toolkit::SjisFromUtf8(" 書人: ") +
-            Field24(row.FromName));
+    job.Add(toolkit::SjisFromUtf8("題目: ") + Field24(row.Subject()) + toolkit::SjisFromUtf8(" 書人: ") +
+            Field24(row.FromName()));
     job.Add(toolkit::SjisFromUtf8("日付: ") + Field24(toolkit::FormatDateTime("yyyy/mm/dd hh:nn:ss", row.Date)) +
-            toolkit::SjisFromUtf8(" 番地: ") + Field24(row.FromAddress));
+            toolkit::SjisFromUtf8(" 番地: ") + Field24(row.FromAddress()));
     job.Add(std::string(40, '*'));
     reader.LoadFromFile(std::string(row.FilePath));
     if (reader.Count() == 0) {
@@ -48,7 +48,9 @@ void AddFilePrintLines(const std::string& path, toolkit::StringList& job) {
     TGetQib header;
     header.HeaderOnly = true;
     header.LoadFromFile(path);
-    const std::vector<THedderData> table{{path, 0, header.Subject, header.FromName, header.FromAddress, header.Date, {}}};
+    TMailTable table(1);
+    table[0].Date = header.Date;
+    PackRowTexts(table, table[0], path, header.Subject, header.FromName, header.FromAddress);
     TGetQib reader;
     AddMailPrintLines(table, 0, reader, job);
 }

@@ -17,7 +17,6 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QTimer>
-#include <QTreeView>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <climits>
@@ -550,16 +549,17 @@ void TForm1::showEvent(QShowEvent* event) {
 }
 
 void TForm1::FillMailList(std::optional<int32_t> keep) {
-    // The list shows the table's own row texts: one copy, made by the scan.
-    std::vector<std::string_view> rows;
-    rows.reserve(MailTable.size());
+    // The list shows the table's own row texts, asked for as it draws them:
+    // one copy, made by the scan, and nothing per row in the list.
     int current = -1;
-    for (std::size_t i = 0; i < MailTable.size(); ++i) {
-        const THedderData& row = MailTable[i];
-        rows.push_back(row.RowText);
-        if (keep && row.Index == *keep) current = static_cast<int>(i);
+    if (keep) {
+        for (std::size_t i = 0; i < MailTable.size(); ++i)
+            if (MailTable[i].Index == *keep) current = static_cast<int>(i);
     }
-    LBoxHedder->SetRows(std::move(rows), MailTable.Storage());
+    LBoxHedder->SetRows(
+        MailTable.size(),
+        [this](std::size_t i) { return i < MailTable.size() ? MailTable[i].RowText : std::string_view(); },
+        MailTable.Storage());
     if (current >= 0) LBoxHedder->SetItemIndex(current);
     if (!keep) MmoHonbun->clear();
 }
@@ -754,7 +754,7 @@ void TForm1::A_PrnOutExecute() {
         first = 0;
     }
     // A PDF of the job is offered under the first mail's subject.
-    StringsPrinter1->DocumentName = first >= 0 ? std::string(MailTable[static_cast<std::size_t>(first)].Subject) : "";
+    StringsPrinter1->DocumentName = first >= 0 ? std::string(MailTable[static_cast<std::size_t>(first)].Subject()) : "";
     RunPrintDialog(job);
 }
 

@@ -45,7 +45,7 @@ TEST(ScanMailFolder, WidthsFromTheItemFontHeight) {
     const MailScan one = ScanMailFolder(small.dir(), -15);
     ASSERT_EQ(one.table.size(), 1u);
     EXPECT_EQ(one.table[0].FilePath, small.dir() + "only.qib");
-    EXPECT_EQ(one.table[0].Subject, " hi");
+    EXPECT_EQ(one.table[0].Subject(), " hi");
     EXPECT_EQ(one.columnWidths[5], 200);
 }
 
@@ -74,14 +74,14 @@ TEST(ScanMailFolder, UnreadableEntryDoesNotStopTheScan) {
     EXPECT_EQ(scan.failedEntries, std::vector<std::string>{"dir.qib"});
     std::vector<std::string> subjects;
     for (const auto& row : scan.table) {
-        subjects.emplace_back(row.Subject);
+        subjects.emplace_back(row.Subject());
         if (row.FilePath.ends_with("dir.qib")) {
-            EXPECT_EQ(row.Subject, "");
-            EXPECT_EQ(row.FromName, "");
+            EXPECT_EQ(row.Subject(), "");
+            EXPECT_EQ(row.FromName(), "");
             EXPECT_EQ(row.Date, 0);
         }
         if (row.FilePath.ends_with("c.qib")) {
-            EXPECT_EQ(row.FromName, "");
+            EXPECT_EQ(row.FromName(), "");
         }
     }
     std::sort(subjects.begin(), subjects.end());
@@ -144,8 +144,8 @@ void ExpectSameScan(const MailScan& a, const MailScan& b, const std::string& wha
     for (std::size_t r = 0; r < a.table.size(); ++r) {
         const THedderData& x = a.table[r];
         const THedderData& y = b.table[r];
-        ASSERT_TRUE(x.FilePath == y.FilePath && x.Index == y.Index && x.Subject == y.Subject &&
-                    x.FromName == y.FromName && x.FromAddress == y.FromAddress && x.Date == y.Date &&
+        ASSERT_TRUE(x.FilePath == y.FilePath && x.Index == y.Index && x.Subject() == y.Subject() &&
+                    x.FromName() == y.FromName() && x.FromAddress() == y.FromAddress() && x.Date == y.Date &&
                     x.RowText == y.RowText)
             << what << " row " << r << " " << x.FilePath;
     }
@@ -177,8 +177,8 @@ TEST(ScanMailFolder, AnyNumberOfThreadsGivesTheSameScanAsTheReader) {
         } catch (const toolkit::Error&) {
             failed.push_back(entries[r]);
         }
-        ASSERT_TRUE(row.Subject == reader.Subject && row.FromName == reader.FromName &&
-                    row.FromAddress == reader.FromAddress && row.Date == reader.Date)
+        ASSERT_TRUE(row.Subject() == reader.Subject && row.FromName() == reader.FromName &&
+                    row.FromAddress() == reader.FromAddress && row.Date == reader.Date)
             << entries[r];
         EXPECT_EQ(row.RowText, MailListRowText(row));
     }

@@ -172,7 +172,7 @@ TEST(FindMails, SameResultOnAnyThreadCountAndCancel) {
     const MailSearchResult one = FindMails(scan.table, q, {}, 1);
     std::size_t expected = 0;
     for (const THedderData& row : scan.table) {
-        const int i = std::stoi(std::string(std::string_view(row.Subject)).substr(2));
+        const int i = std::stoi(std::string(std::string_view(row.Subject())).substr(2));
         expected += i % 7 == 0 ? 1 : 0;
     }
     EXPECT_EQ(Rows(one.matches).size(), expected);

@@ -83,9 +83,9 @@ TEST(MailTableSort, MatchesTheInsertionSortOnManyTies) {
         bool (*mustFollow)(const THedderData&, const THedderData&);
     } sorts[] = {
         {SortByDate, [](const THedderData& j, const THedderData& i) { return j.Date > i.Date; }},
-        {SortByName, [](const THedderData& j, const THedderData& i) { return j.FromName < i.FromName; }},
-        {SortBySubject, [](const THedderData& j, const THedderData& i) { return j.Subject < i.Subject; }},
-        {SortByAddress, [](const THedderData& j, const THedderData& i) { return j.FromAddress > i.FromAddress; }},
+        {SortByName, [](const THedderData& j, const THedderData& i) { return j.FromName() < i.FromName(); }},
+        {SortBySubject, [](const THedderData& j, const THedderData& i) { return j.Subject() < i.Subject(); }},
+        {SortByAddress, [](const THedderData& j, const THedderData& i) { return j.FromAddress() > i.FromAddress(); }},
     };
     // Chain the sorts so each starts from the previous order.
     TMailTable expected = table;
@@ -97,11 +97,11 @@ TEST(MailTableSort, MatchesTheInsertionSortOnManyTies) {
 }
 
 TEST(MailListRowText, FieldsJoinedBySemicolons) {
+    TMailTable table;
     THedderData row;
-    row.Subject = "a;b";
-    row.FromName = "N";
-    row.FromAddress = "n@x";
     row.Date = 39462.43;  // 2008/01/15
+    PackRowTexts(table, row, "f.qib", "a;b", "N", "n@x");
+    EXPECT_EQ(row.RowText, "a;b;08/01/15;N;n@x");
     EXPECT_EQ(MailListRowText(row), "a;b;08/01/15;N;n@x");
     EXPECT_EQ(MailListRowText(THedderData{}), ";99/12/30;;");
 }
@@ -120,9 +120,9 @@ TEST(MailListRowText, PackedRowsHoldTheSameTextAndFields) {
         row.Date = c.date;
         PackRowTexts(table, row, "dir/f.qib", c.subject, c.name, c.address);
         EXPECT_EQ(row.RowText, MailListRowText(row));
-        EXPECT_EQ(row.Subject, c.subject);
-        EXPECT_EQ(row.FromName, c.name);
-        EXPECT_EQ(row.FromAddress, c.address);
+        EXPECT_EQ(row.Subject(), c.subject);
+        EXPECT_EQ(row.FromName(), c.name);
+        EXPECT_EQ(row.FromAddress(), c.address);
         EXPECT_EQ(row.FilePath, "dir/f.qib");
         table.push_back(row);
     }
@@ -140,10 +140,10 @@ TEST(MailTableSort, LargeTablesKeepTheOrderOfTiesAcrossTheHalves) {
         SortOrder (*order)(const TMailTable&);
         bool (*less)(const THedderData&, const THedderData&);
     } sorts[] = {
-        {NameOrder, [](const THedderData& a, const THedderData& b) { return a.FromName > b.FromName; }},
+        {NameOrder, [](const THedderData& a, const THedderData& b) { return a.FromName() > b.FromName(); }},
         {DateOrder, [](const THedderData& a, const THedderData& b) { return a.Date < b.Date; }},
-        {SubjectOrder, [](const THedderData& a, const THedderData& b) { return a.Subject > b.Subject; }},
-        {AddressOrder, [](const THedderData& a, const THedderData& b) { return a.FromAddress < b.FromAddress; }},
+        {SubjectOrder, [](const THedderData& a, const THedderData& b) { return a.Subject() > b.Subject(); }},
+        {AddressOrder, [](const THedderData& a, const THedderData& b) { return a.FromAddress() < b.FromAddress(); }},
     };
     TMailTable expected = table;
     for (const Sort& s : sorts) {

@@ -55,7 +55,7 @@ TEST(Keyboard, TheListGainsFocusWithoutACurrentRowAndKeysMoveIt) {
     ShowActive(form);
     form.A_SortDay->trigger();  // rows First..Fifth; no current row, an empty body
     ASSERT_EQ(Memo(form), "");
-    QTreeView* list = form.LBoxHedder->view();
+    auto* list = form.LBoxHedder->view();
 
     form.BitBtn1->setFocus(Qt::OtherFocusReason);
     QTest::keyClick(form.BitBtn1, Qt::Key_Tab);

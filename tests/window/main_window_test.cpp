@@ -8,7 +8,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QTest>
-#include <QTreeView>
+#include <QTableView>
 
 #include "header_list_box.h"
 #include "hint_tracker.h"

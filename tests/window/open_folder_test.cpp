@@ -111,7 +111,7 @@ TEST(OpenFolder, WindowOnAMailFileMakesItCurrentScrolledToAndShown) {
     EXPECT_TRUE(form.LBoxHedder->Selected(row));
     EXPECT_EQ(Memo(form), "body 290");
     QApplication::processEvents();
-    QTreeView* view = form.LBoxHedder->view();
+    auto* view = form.LBoxHedder->view();
     EXPECT_TRUE(view->viewport()->rect().contains(view->visualRect(view->model()->index(row, 0)).center()));
     EXPECT_GT(view->verticalScrollBar()->value(), 0);
 

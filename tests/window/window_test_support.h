@@ -4,7 +4,7 @@
 #include <QApplication>
 #include <QPlainTextEdit>
 #include <QTest>
-#include <QTreeView>
+#include <QTableView>
 #include <string>
 #include <vector>
 
@@ -64,7 +64,7 @@ inline void UserSelects(TForm1& form, int row) {
         form.show();
         QApplication::processEvents();
     }
-    QTreeView* view = form.LBoxHedder->view();
+    auto* view = form.LBoxHedder->view();
     const QModelIndex index = view->model()->index(row, 0);
     view->scrollTo(index);
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(index).center());

@@ -4,10 +4,13 @@
 #include <QStyledItemDelegate>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QTreeView>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <functional>
+#include <limits>
+#include <stdexcept>
 
 #include "qt_text.h"
 #include "text_arena.h"
@@ -21,11 +24,13 @@ class HeaderListModel : public QAbstractTableModel {
 public:
     explicit HeaderListModel(QObject* parent) : QAbstractTableModel(parent) {}
 
-    std::vector<std::string_view> rows;
     std::vector<HeaderSection>* sections = nullptr;
 
+    std::size_t Count() const { return count_; }
+    std::string_view Text(std::size_t row) const { return row < count_ ? textAt_(row) : std::string_view(); }
+
     int rowCount(const QModelIndex& parent) const override {
-        return parent.isValid() ? 0 : static_cast<int>(rows.size());
+        return parent.isValid() ? 0 : static_cast<int>(count_);
     }
     int columnCount(const QModelIndex& parent) const override {
         return parent.isValid() ? 0 : static_cast<int>(sections->size());
@@ -33,7 +38,7 @@ public:
 
     QVariant data(const QModelIndex& index, int role) const override {
         if (!index.isValid()) return {};
-        if (role == Qt::DisplayRole) return SjisToQString(Piece(rows[static_cast<std::size_t>(index.row())], index.column()));
+        if (role == Qt::DisplayRole) return SjisToQString(Piece(Text(static_cast<std::size_t>(index.row())), index.column()));
         if (role == Qt::TextAlignmentRole)
             return QVariant::fromValue(Alignment(index.column()) | Qt::AlignVCenter);
         return {};
@@ -46,18 +51,37 @@ public:
         return {};
     }
 
-    void Reset(std::vector<std::string_view> texts, std::shared_ptr<const void> owner) {
+    void Reset(std::size_t count, HeaderListBox::RowTextSource textAt, std::shared_ptr<const void> owner) {
         beginResetModel();
-        rows = std::move(texts);
+        added_.clear();
+        added_.shrink_to_fit();
+        addedTexts_ = TextArena();
+        // Qt counts rows in int.
+        count_ = std::min<std::size_t>(count, static_cast<std::size_t>(std::numeric_limits<int>::max()));
+        textAt_ = std::move(textAt);
         owner_ = std::move(owner);
-        added_ = TextArena();
         endResetModel();
     }
 
+    void Reset(std::vector<std::string_view> texts, std::shared_ptr<const void> owner) {
+        auto rows = std::make_shared<std::vector<std::string_view>>(std::move(texts));
+        const std::size_t count = rows->size();
+        Reset(count, [rows = rows.get()](std::size_t row) { return (*rows)[row]; },
+              std::shared_ptr<const void>(new Held{std::move(rows), std::move(owner)}));
+    }
+
+    // Rows added one by one are copies the model keeps.
     void Append(std::string_view text) {
-        const int row = static_cast<int>(rows.size());
+        if (added_.size() != count_) {
+            // Rows set from outside become copies of ours, so that they can grow.
+            for (std::size_t r = 0; r < count_; ++r) added_.push_back(addedTexts_.Keep(textAt_(r)));
+            owner_.reset();
+        }
+        const int row = static_cast<int>(count_);
         beginInsertRows({}, row, row);
-        rows.push_back(added_.Keep(text));
+        added_.push_back(addedTexts_.Keep(text));
+        count_ = added_.size();
+        textAt_ = [this](std::size_t r) { return added_[r]; };
         endInsertRows();
     }
 
@@ -67,8 +91,16 @@ public:
     }
 
 private:
+    struct Held {
+        std::shared_ptr<std::vector<std::string_view>> rows;
+        std::shared_ptr<const void> owner;
+    };
+
+    std::size_t count_ = 0;
+    HeaderListBox::RowTextSource textAt_;
     std::shared_ptr<const void> owner_;
-    TextArena added_;
+    std::vector<std::string_view> added_;
+    TextArena addedTexts_;
 
     Qt::Alignment Alignment(int column) const { return (*sections)[static_cast<std::size_t>(column)].alignment; }
 
@@ -89,9 +121,9 @@ namespace {
 
 // Reports the user's own changes of the current row or selection: they
 // always come through the mouse or the keyboard, the program's never do.
-class ListView : public QTreeView {
+class ListView : public HeaderListView {
 public:
-    using QTreeView::QTreeView;
+    using HeaderListView::HeaderListView;
     std::function<void()> onDoubleClick;
     std::function<void()> onUserChange;
 
@@ -100,19 +132,19 @@ protected:
     // no row becomes current but by the user or the program.
     void focusInEvent(QFocusEvent* event) override {
         const bool hadCurrent = currentIndex().isValid();
-        QTreeView::focusInEvent(event);
+        HeaderListView::focusInEvent(event);
         if (!hadCurrent && currentIndex().isValid()) selectionModel()->clearCurrentIndex();
         viewport()->update();
     }
     void focusOutEvent(QFocusEvent* event) override {
-        QTreeView::focusOutEvent(event);
+        HeaderListView::focusOutEvent(event);
         viewport()->update();
     }
     // The style marks the focus only on the current row, in the colour of the
     // selection it lies on; a frame in that colour shows the list has the keys,
     // with or without a current row.
     void paintEvent(QPaintEvent* event) override {
-        QTreeView::paintEvent(event);
+        HeaderListView::paintEvent(event);
         if (!hasFocus()) return;
         QPainter painter(viewport());
         QPen pen(palette().color(QPalette::Highlight), 2);
@@ -122,30 +154,38 @@ protected:
     }
     // Scrolling moves the pixels, frame included: the frame is drawn anew.
     void scrollContentsBy(int dx, int dy) override {
-        QTreeView::scrollContentsBy(dx, dy);
+        HeaderListView::scrollContentsBy(dx, dy);
         if (hasFocus()) viewport()->update();
     }
     void mouseDoubleClickEvent(QMouseEvent* event) override {
-        QTreeView::mouseDoubleClickEvent(event);
+        HeaderListView::mouseDoubleClickEvent(event);
         if (onDoubleClick) onDoubleClick();
     }
     void mousePressEvent(QMouseEvent* event) override {
-        Watch([&] { QTreeView::mousePressEvent(event); });
+        Watch([&] { HeaderListView::mousePressEvent(event); });
     }
     void mouseMoveEvent(QMouseEvent* event) override {
-        Watch([&] { QTreeView::mouseMoveEvent(event); });
+        Watch([&] { HeaderListView::mouseMoveEvent(event); });
     }
     void mouseReleaseEvent(QMouseEvent* event) override {
-        Watch([&] { QTreeView::mouseReleaseEvent(event); });
+        Watch([&] { HeaderListView::mouseReleaseEvent(event); });
     }
     void keyPressEvent(QKeyEvent* event) override {
-        Watch([&] { QTreeView::keyPressEvent(event); });
+        Watch([&] { HeaderListView::keyPressEvent(event); });
     }
     // Without a current row every key starts at the first row; End goes to the last.
+    // The keys move between rows, never cells: Home and End go to the first
+    // and last row, left and right scroll sideways.
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override {
         const int rows = model()->rowCount(rootIndex());
         if (action == MoveEnd && !currentIndex().isValid() && rows > 0) return model()->index(rows - 1, 0, rootIndex());
-        return QTreeView::moveCursor(action, modifiers);
+        if (action == MoveLeft || action == MoveRight) {
+            QScrollBar* bar = horizontalScrollBar();
+            bar->setValue(bar->value() + (action == MoveLeft ? -bar->singleStep() : bar->singleStep()));
+            return currentIndex();
+        }
+        if (action == MoveHome || action == MoveEnd) modifiers |= Qt::ControlModifier;
+        return HeaderListView::moveCursor(action, modifiers);
     }
 
 private:
@@ -159,13 +199,15 @@ private:
     }
 };
 
-// Fixed row height, whatever the font asks for.
-class RowHeightDelegate : public QStyledItemDelegate {
+// The list's frame shows it has the keys; no cell draws a focus mark of its own.
+class NoCellFocusDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
-    int height = 16;
-    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-        return {QStyledItemDelegate::sizeHint(option, index).width(), height};
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->state &= ~QStyle::State_HasFocus;
     }
 };
 
@@ -178,11 +220,18 @@ HeaderListBox::HeaderListBox(QWidget* parent) : QWidget(parent), model_(new Head
     view->onUserChange = [this] { emit userSelectionChanged(); };
     view_ = view;
     view_->setModel(model_);
-    view_->setItemDelegate(new RowHeightDelegate(view_));
-    view_->setRootIsDecorated(false);
-    view_->setItemsExpandable(false);
-    view_->setUniformRowHeights(true);
-    view_->setAllColumnsShowFocus(true);
+    view_->setItemDelegate(new NoCellFocusDelegate(view_));
+    view_->setShowGrid(false);
+    view_->setWordWrap(false);
+    view_->setCornerButtonEnabled(false);
+    view_->setTabKeyNavigation(false);
+    view_->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    // Every row the same height, whatever the font asks for.
+    QHeaderView* rowHeader = view_->verticalHeader();
+    rowHeader->hide();
+    rowHeader->setMinimumSectionSize(1);
+    rowHeader->setSectionResizeMode(QHeaderView::Fixed);
+    rowHeader->setDefaultSectionSize(16);
     view_->setSelectionMode(QAbstractItemView::ExtendedSelection);
     view_->setSelectionBehavior(QAbstractItemView::SelectRows);
     view_->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -195,6 +244,7 @@ HeaderListBox::HeaderListBox(QWidget* parent) : QWidget(parent), model_(new Head
     header->setSectionsClickable(true);
     header->setMinimumSectionSize(1);
     header->setSectionResizeMode(QHeaderView::Interactive);
+    header->setHighlightSections(false);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -216,9 +266,16 @@ void HeaderListBox::SetRows(std::vector<std::string_view> texts, std::shared_ptr
     model_->Reset(std::move(texts), std::move(owner));
 }
 
-int HeaderListBox::Count() const { return static_cast<int>(model_->rows.size()); }
+void HeaderListBox::SetRows(std::size_t count, RowTextSource textAt, std::shared_ptr<const void> owner) {
+    model_->Reset(count, std::move(textAt), std::move(owner));
+}
 
-std::string_view HeaderListBox::RowText(int row) const { return model_->rows.at(static_cast<std::size_t>(row)); }
+int HeaderListBox::Count() const { return static_cast<int>(model_->Count()); }
+
+std::string_view HeaderListBox::RowText(int row) const {
+    if (row < 0 || static_cast<std::size_t>(row) >= model_->Count()) throw std::out_of_range("HeaderListBox::RowText");
+    return model_->Text(static_cast<std::size_t>(row));
+}
 
 int HeaderListBox::ItemIndex() const {
     const QModelIndex current = view_->selectionModel()->currentIndex();
@@ -296,8 +353,7 @@ void HeaderListBox::SetHeaderFont(const QFont& font) { view_->header()->setFont(
 int HeaderListBox::ItemFontHeight() const { return itemFontHeight_; }
 
 void HeaderListBox::SetRowHeight(int height) {
-    static_cast<RowHeightDelegate*>(view_->itemDelegate())->height = height;
-    view_->doItemsLayout();
+    view_->verticalHeader()->setDefaultSectionSize(std::max(1, height));
 }
 
 void HeaderListBox::SetHeaderHeight(int height) { view_->header()->setFixedHeight(height); }

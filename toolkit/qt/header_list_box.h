@@ -4,17 +4,27 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <QHeaderView>
+#include <QTableView>
 #include <QWidget>
+#include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
-class QTreeView;
-
 namespace toolkit {
 
 class HeaderListModel;
+
+// The rows' view: a table without a row header, so that a million rows cost
+// no memory per row beyond the header's few bytes.
+class HeaderListView : public QTableView {
+public:
+    using QTableView::QTableView;
+    QHeaderView* header() const { return horizontalHeader(); }
+};
 
 struct HeaderSection {
     std::string text;  // Shift_JIS
@@ -36,6 +46,11 @@ public:
     // Replaces every row at once. The texts are not copied: owner keeps them
     // alive as long as the list shows them.
     void SetRows(std::vector<std::string_view> texts, std::shared_ptr<const void> owner);
+    // Replaces every row at once with count rows whose texts textAt gives when
+    // asked (while drawing): nothing is held per row. textAt must answer for
+    // every row below count until the rows are replaced again.
+    using RowTextSource = std::function<std::string_view(std::size_t)>;
+    void SetRows(std::size_t count, RowTextSource textAt, std::shared_ptr<const void> owner);
     int Count() const;
     std::string_view RowText(int row) const;
 
@@ -61,7 +76,7 @@ public:
     void SetHeaderHeight(int height);
     void SetBackground(const QColor& color);
 
-    QTreeView* view() const { return view_; }
+    HeaderListView* view() const { return view_; }
 
 signals:
     // Only for the user's changes (click or keyboard), never for the program's.
@@ -74,7 +89,7 @@ private:
     void OnSectionResized(int section, int oldSize, int newSize);
 
     HeaderListModel* model_;
-    QTreeView* view_;
+    HeaderListView* view_;
     std::vector<HeaderSection> sections_;
     int itemFontHeight_ = 15;
 };

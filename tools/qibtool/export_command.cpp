@@ -227,7 +227,7 @@ int RunExport(const std::vector<std::string>& args, Streams& io) {
         }
         if (mboxPath != nullptr) {
             converted.clear();
-            AppendMboxMessage(mail, EnvelopeSender(std::string_view(row.FromAddress)), EnvelopeDate(row.Date, path),
+            AppendMboxMessage(mail, EnvelopeSender(std::string_view(row.FromAddress())), EnvelopeDate(row.Date, path),
                               converted);
             mbox.Write(converted);
             if (mbox.Failed()) break;
@@ -235,7 +235,7 @@ int RunExport(const std::vector<std::string>& args, Streams& io) {
         if (emlDir != nullptr) {
             OutputFile eml;
             std::string emlPath;
-            const bool created = CreateEml(eml, outDir, EmlFileStem(row.Date, std::string_view(row.Subject)), emlPath);
+            const bool created = CreateEml(eml, outDir, EmlFileStem(row.Date, std::string_view(row.Subject())), emlPath);
             if (created) eml.Write(mail);
             if (!created || !eml.Close()) {
                 ReportWriteFailure(emlPath, eml.Reason(), io);

@@ -69,8 +69,8 @@ void WriteListRows(const TMailTable& table, const std::string& dir, bool longFor
         line = sjis ? uni2sj::Utf8ToSjis(name) : name;
         line += '\t';
         std::string fields = toolkit::FormatDateTime("yyyy/mm/dd hh:nn:ss", row.Date);
-        for (const std::string_view field : {std::string_view(row.Subject), std::string_view(row.FromName),
-                                              std::string_view(row.FromAddress)}) {
+        for (const std::string_view field : {std::string_view(row.Subject()), std::string_view(row.FromName()),
+                                              std::string_view(row.FromAddress())}) {
             fields += '\t';
             fields += field;
         }
