@@ -19,9 +19,15 @@ namespace toolkit {
 inline unsigned DefaultThreadCount() { return std::max(1u, std::thread::hardware_concurrency()); }
 
 // ParallelFor (below) for work that may wait on the disk: it starts on threads workers
-// (0: the machine's cores), and the first call of body that returns true
-// (it waited) brings them up to maxThreads, so that more reads are under way
-// while the disk is busy. Work from memory keeps one worker per core.
+// (0: the machine's cores), and once a worker sees kWaitsToGrow calls of body
+// return true (it waited) within kGrowWindow calls, brings them up to
+// maxThreads, so that more reads are under way while the disk is busy. Work
+// from memory keeps one worker per core: a read of a cached file now and then
+// says it would wait (the system may start read-ahead), and 32 workers on two
+// cores cost more than they bring.
+inline constexpr unsigned kWaitsToGrow = 4;
+inline constexpr unsigned kGrowWindow = 64;
+
 template <typename Body>
 void ElasticParallelFor(std::size_t count, unsigned threads, unsigned maxThreads, Body&& body,
                         std::size_t block = 32) {
@@ -51,13 +57,17 @@ void ElasticParallelFor(std::size_t count, unsigned threads, unsigned maxThreads
         }
     };
     work = [&](unsigned worker) {
+        unsigned calls = 0;
+        unsigned waits = 0;
         try {
             for (;;) {
                 const std::size_t b = next.fetch_add(1, std::memory_order_relaxed);
                 if (b >= blocks) return;
                 const std::size_t end = std::min(count, (b + 1) * block);
-                for (std::size_t i = b * block; i < end; ++i)
-                    if (body(worker, i) && !grown.load(std::memory_order_relaxed)) grow();
+                for (std::size_t i = b * block; i < end; ++i) {
+                    if (body(worker, i) && ++waits >= kWaitsToGrow && !grown.load(std::memory_order_relaxed)) grow();
+                    if (++calls == kGrowWindow) calls = waits = 0;
+                }
             }
         } catch (...) {
             next.store(blocks, std::memory_order_relaxed);

@@ -1,11 +1,13 @@
 #include "list_rows.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <ostream>
 
 #include "date_time.h"
 #include "errors.h"
 #include "messages.h"
+#include "parallel_for.h"
 #include "sjis_unicode.h"
 #include "text_file.h"
 #include "text_writer.h"
@@ -53,34 +55,57 @@ bool ScanFolderArgument(const std::string& dirArg, Streams& io, std::string& dir
     return true;
 }
 
+namespace {
+
+void WriteListRow(const THedderData& row, const std::string& dir, bool longForm, bool sjis, TextWriter& writer,
+                  std::string& line) {
+    if (!longForm) {
+        writer.WriteLine(row.RowText);  // made once by the scan
+        return;
+    }
+    // File names are the system's bytes; the fields are Shift_JIS.
+    const std::string name = FileNameOf(row.FilePath, dir);
+    line = sjis ? uni2sj::Utf8ToSjis(name) : name;
+    line += '\t';
+    std::string fields = toolkit::FormatDateTime("yyyy/mm/dd hh:nn:ss", row.Date);
+    for (const std::string_view field : {row.Subject(), row.FromName(), row.FromAddress()}) {
+        fields += '\t';
+        fields += field;
+    }
+    if (sjis) {
+        line += fields;
+        writer.WriteLine(line);
+    } else {
+        writer.WriteRaw(line);
+        writer.WriteLine(fields);
+    }
+}
+
+}  // namespace
+
 void WriteListRows(const TMailTable& table, const std::string& dir, bool longForm, bool sjis, Streams& io,
                    const std::vector<char>* marks) {
-    TextWriter writer(io.out, sjis, io.outIsTerminal);
-    std::string line;
-    for (std::size_t i = 0; i < table.size(); ++i) {
-        if (marks != nullptr && !(*marks)[i]) continue;
-        const THedderData& row = table[i];
-        if (!longForm) {
-            writer.WriteLine(row.RowText);  // made once by the scan
-            continue;
-        }
-        // File names are the system's bytes; the fields are Shift_JIS.
-        const std::string name = FileNameOf(row.FilePath, dir);
-        line = sjis ? uni2sj::Utf8ToSjis(name) : name;
-        line += '\t';
-        std::string fields = toolkit::FormatDateTime("yyyy/mm/dd hh:nn:ss", row.Date);
-        for (const std::string_view field : {std::string_view(row.Subject()), std::string_view(row.FromName()),
-                                              std::string_view(row.FromAddress())}) {
-            fields += '\t';
-            fields += field;
-        }
-        if (sjis) {
-            line += fields;
-            writer.WriteLine(line);
-        } else {
-            writer.WriteRaw(line);
-            writer.WriteLine(fields);
-        }
+    // A million rows take a while to convert: blocks of them are made into
+    // text on every core, a round at a time, and written in order.
+    constexpr std::size_t kBlock = 8192;
+    const unsigned threads = toolkit::DefaultThreadCount();
+    std::vector<std::string> texts(threads);
+    for (std::size_t start = 0; start < table.size(); start += kBlock * threads) {
+        const std::size_t blocks = std::min<std::size_t>(threads, (table.size() - start + kBlock - 1) / kBlock);
+        toolkit::ParallelFor(
+            blocks, threads,
+            [&](unsigned, std::size_t b) {
+                std::string& text = texts[b];
+                text.clear();
+                TextWriter writer(text, sjis, io.outIsTerminal);
+                std::string line;
+                const std::size_t first = start + b * kBlock;
+                const std::size_t end = std::min(table.size(), first + kBlock);
+                for (std::size_t i = first; i < end; ++i)
+                    if (marks == nullptr || (*marks)[i]) WriteListRow(table[i], dir, longForm, sjis, writer, line);
+            },
+            1);
+        for (std::size_t b = 0; b < blocks; ++b) io.out.write(texts[b].data(), static_cast<std::streamsize>(texts[b].size()));
     }
 }
 

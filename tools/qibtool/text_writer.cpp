@@ -36,7 +36,7 @@ void TextWriter::WriteLine(std::string_view sjisText) {
         AppendVisible(scratch_, buffer_);
     }
     buffer_.push_back('\n');
-    if (buffer_.size() >= kFlushAt) Flush();
+    if (out_ != nullptr && buffer_.size() >= kFlushAt) Flush();
 }
 
 void TextWriter::WriteRaw(std::string_view bytes) {
@@ -47,8 +47,8 @@ void TextWriter::WriteRaw(std::string_view bytes) {
 }
 
 void TextWriter::Flush() {
-    if (buffer_.empty()) return;
-    out_.write(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
+    if (out_ == nullptr || buffer_.empty()) return;
+    out_->write(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
     buffer_.clear();
 }
 

@@ -18,7 +18,10 @@ public:
     // visibleControls: write control characters as AppendVisible does (for a
     // terminal); otherwise the bytes pass as they are.
     TextWriter(std::ostream& out, bool sjis, bool visibleControls = false)
-        : out_(out), sjis_(sjis), visible_(visibleControls) {}
+        : out_(&out), sjis_(sjis), visible_(visibleControls), buffer_(own_) {}
+    // Lines appended to into, kept there: nothing is written.
+    TextWriter(std::string& into, bool sjis, bool visibleControls = false)
+        : sjis_(sjis), visible_(visibleControls), buffer_(into) {}
     ~TextWriter() { Flush(); }
     TextWriter(const TextWriter&) = delete;
     TextWriter& operator=(const TextWriter&) = delete;
@@ -29,10 +32,11 @@ public:
     void Flush();
 
 private:
-    std::ostream& out_;
+    std::ostream* out_ = nullptr;
     bool sjis_;
     bool visible_;
-    std::string buffer_;
+    std::string own_;
+    std::string& buffer_;
     std::string scratch_;
 };
 
