@@ -30,13 +30,22 @@ struct ScanWorker {
 // readers on 2 cores took 3.3 s and 3.0 s against 4.5 s with 2).
 constexpr unsigned kMostReaders = 32;
 
-void ReadRow(ScanWorker& w, const std::string& programDir, const toolkit::FolderListing& listing, std::size_t r,
+constexpr std::size_t kBlock = toolkit::BatchHeadReader::kMostFiles;
+
+// Returns whether the head had to come from the disk.
+bool ReadRow(ScanWorker& w, const std::string& programDir, const toolkit::FolderListing& listing, std::size_t r,
              THedderData& row) {
-    w.reader.Read(programDir, listing, r, false);
+    const std::size_t end = std::min(listing.entries.size(), (r / kBlock + 1) * kBlock);
+    bool waited = false;
+    if (!w.reader.ReadBatched(programDir, listing, r, end, waited)) {
+        w.reader.Read(programDir, listing, r, false);
+        waited = waited || w.reader.head.Waited();
+    }
     w.reader.Pack(row);
     w.longest[0] = std::max(w.longest[0], row.Subject().size());
     w.longest[1] = std::max(w.longest[1], row.FromName().size());
     w.longest[2] = std::max(w.longest[2], row.FromAddress().size());
+    return waited;
 }
 
 }  // namespace
@@ -54,6 +63,27 @@ std::string_view ListedMailReader::Read(const std::string& dir, const toolkit::F
     }
     ReadHeaderFields(text, fields);
     return text;
+}
+
+bool ListedMailReader::ReadBatched(const std::string& dir, const toolkit::FolderListing& listing, std::size_t i,
+                                   std::size_t end, bool& waited) {
+    if (!batch.Ready() || listing.folderFd < 0) return false;
+    if (i < batchStart || i >= batchEnd) {
+        batchStart = i;
+        batchEnd = std::min({end, listing.entries.size(), i + toolkit::BatchHeadReader::kMostFiles});
+        batchNames.clear();
+        // Entries the listing did not see as regular files are read alone, looked at first.
+        for (std::size_t k = batchStart; k < batchEnd; ++k)
+            batchNames.push_back(listing.listedRegular[k] ? listing.entries[k].data() : nullptr);
+        batch.Read(listing.folderFd, batchNames);
+    }
+    const std::size_t k = i - batchStart;
+    waited = batch.Waited(k);
+    if (!batch.Got(k)) return false;
+    path.assign(dir);
+    path += listing.entries[i];
+    ReadHeaderFields(batch.Head(k), fields);
+    return true;
 }
 
 void ListedMailReader::Pack(THedderData& row) {
@@ -120,7 +150,7 @@ MailScan ScanMailRows(const std::string& programDir, unsigned threads) {
             PackRowTexts(w.reader.texts, row, w.reader.path, {}, {}, {}, w.reader.scratch);
         };
         try {
-            ReadRow(w, programDir, listing, r, row);
+            return ReadRow(w, programDir, listing, r, row);
         } catch (const toolkit::Error&) {
             fail();
         } catch (const std::bad_alloc&) {
@@ -128,7 +158,7 @@ MailScan ScanMailRows(const std::string& programDir, unsigned threads) {
             fail();
         }
         return w.reader.head.Waited();
-    });
+    }, kBlock);
     for (ScanWorker& w : workers) {
         for (std::size_t k = 0; k < scan.longest.size(); ++k) scan.longest[k] = std::max(scan.longest[k], w.longest[k]);
         scan.table.Adopt(std::move(w.reader.texts));

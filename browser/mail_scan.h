@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "batch_head_reader.h"
 #include "mail_header.h"
 #include "mail_table.h"
 #include "text_arena.h"
@@ -32,6 +33,10 @@ struct MailScan {
 // mail to mail, and the texts of the rows it makes.
 struct ListedMailReader {
     toolkit::FileHeadReader head;
+    toolkit::BatchHeadReader batch;
+    std::size_t batchStart = 0;
+    std::size_t batchEnd = 0;
+    std::vector<const char*> batchNames;
     std::string whole;
     std::string path;
     std::string scratch;
@@ -42,6 +47,11 @@ struct ListedMailReader {
     // file's head, or with wholeFile from all of it. Returns the text read,
     // valid until the next Read. Throws toolkit::Error naming the file.
     std::string_view Read(const std::string& dir, const toolkit::FolderListing& listing, std::size_t i, bool wholeFile);
+    // The same from the batch of entries i..end-1 read together (read first
+    // when i is not in the last batch). False when the batch did not give the
+    // whole head of entry i: Read it alone. waited: it had to come from the disk.
+    bool ReadBatched(const std::string& dir, const toolkit::FolderListing& listing, std::size_t i, std::size_t end,
+                     bool& waited);
     // Gives the row the fields and path last read, its texts kept in texts.
     void Pack(THedderData& row);
     // After a mail too large for memory: lets the buffers go.

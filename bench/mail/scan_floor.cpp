@@ -4,7 +4,12 @@
 // reads only each file's first N bytes; --order inode reads them in inode
 // order instead of listing order; --ahead K asks the kernel to read the file
 // K entries ahead of each reader (POSIX_FADV_WILLNEED) before it is needed.
-// usage: scan_floor DIR [--first N] [--threads N] [--order listing|inode] [--ahead K]
+// --uring 1 hands each block to the kernel as one batch of open, read and
+// close requests (io_uring), one ring per reader.
+// usage: scan_floor DIR [--first N] [--threads N] [--order listing|inode] [--ahead K] [--uring 1]
+#ifdef QIB_HAVE_URING
+#include <liburing.h>
+#endif
 #include <dirent.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -39,6 +44,7 @@ struct Options {
     unsigned threads = 1;
     bool inodeOrder = false;
     std::size_t ahead = 0;
+    bool uring = false;
 };
 
 constexpr std::size_t kBlock = 32;
@@ -80,6 +86,52 @@ unsigned long long ReadShare(const std::vector<Entry>& entries, std::atomic<std:
     }
 }
 
+#ifdef QIB_HAVE_URING
+// Each file of a block: open into a fixed slot, read up to 64 KB, close.
+unsigned long long ReadShareUring(const std::vector<Entry>& entries, std::atomic<std::size_t>& next, const Options& o) {
+    constexpr std::size_t kRoom = 1 << 16;
+    io_uring ring;
+    if (io_uring_queue_init(static_cast<unsigned>(kBlock * 4), &ring, 0) < 0) return 0;
+    io_uring_register_files_sparse(&ring, kBlock);
+    std::vector<char> buffer(kRoom * kBlock);
+    unsigned long long total = 0;
+    const std::size_t blocks = (entries.size() + kBlock - 1) / kBlock;
+    const std::size_t want = o.first < 0 ? kRoom : std::min<std::size_t>(kRoom, static_cast<std::size_t>(o.first));
+    for (;;) {
+        const std::size_t b = next.fetch_add(1, std::memory_order_relaxed);
+        if (b >= blocks) break;
+        const std::size_t begin = b * kBlock;
+        const std::size_t end = std::min(entries.size(), begin + kBlock);
+        for (std::size_t i = begin; i < end; ++i) {
+            const unsigned slot = static_cast<unsigned>(i - begin);
+            io_uring_sqe* sqe = io_uring_get_sqe(&ring);
+            io_uring_prep_openat_direct(sqe, AT_FDCWD, entries[i].path.c_str(), O_RDONLY, 0, slot);
+            sqe->flags |= IOSQE_IO_LINK;
+            sqe->user_data = 0;
+            sqe = io_uring_get_sqe(&ring);
+            io_uring_prep_read(sqe, static_cast<int>(slot), buffer.data() + slot * kRoom, static_cast<unsigned>(want), 0);
+            sqe->flags |= IOSQE_FIXED_FILE | IOSQE_IO_HARDLINK;
+            sqe->user_data = 1;
+            sqe = io_uring_get_sqe(&ring);
+            io_uring_prep_close_direct(sqe, slot);
+            sqe->user_data = 2;
+        }
+        const unsigned n = static_cast<unsigned>((end - begin) * 3);
+        io_uring_submit_and_wait(&ring, n);
+        for (unsigned seen = 0; seen < n;) {
+            io_uring_cqe* cqe = nullptr;
+            if (io_uring_wait_cqe(&ring, &cqe) < 0) break;
+            if (std::getenv("URING_DEBUG") && b == 0) std::fprintf(stderr, "%llu %d\n", static_cast<unsigned long long>(cqe->user_data), cqe->res);
+            if (cqe->user_data == 1 && cqe->res > 0) total += static_cast<unsigned long long>(cqe->res);
+            io_uring_cqe_seen(&ring, cqe);
+            ++seen;
+        }
+    }
+    io_uring_queue_exit(&ring);
+    return total;
+}
+#endif
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -97,6 +149,8 @@ int main(int argc, char** argv) {
             o.threads = static_cast<unsigned>(std::max(1, std::atoi(value)));
         } else if (name == "--order") {
             o.inodeOrder = std::strcmp(value, "inode") == 0;
+        } else if (name == "--uring") {
+            o.uring = std::atoi(value) != 0;
         } else if (name == "--ahead") {
             o.ahead = static_cast<std::size_t>(std::max(0, std::atoi(value)));
         } else {
@@ -117,9 +171,14 @@ int main(int argc, char** argv) {
 
     std::atomic<std::size_t> next{0};
     std::vector<unsigned long long> totals(o.threads, 0);
+#ifdef QIB_HAVE_URING
+    const auto share = o.uring ? ReadShareUring : ReadShare;
+#else
+    const auto share = ReadShare;
+#endif
     std::vector<std::thread> pool;
-    for (unsigned t = 1; t < o.threads; ++t) pool.emplace_back([&, t] { totals[t] = ReadShare(entries, next, o); });
-    totals[0] = ReadShare(entries, next, o);
+    for (unsigned t = 1; t < o.threads; ++t) pool.emplace_back([&, t] { totals[t] = share(entries, next, o); });
+    totals[0] = share(entries, next, o);
     for (std::thread& t : pool) t.join();
     unsigned long long total = 0;
     for (unsigned long long t : totals) total += t;

@@ -1,0 +1,62 @@
+#include "batch_head_reader.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "temp_folder.h"
+
+// A batch gives a file's head only when the whole head is in it; anything
+// else (a link, a folder, a missing file, a head longer than the room) is
+// left to the caller, who reads it alone and learns why. A FIFO swapped in
+// for a listed file never blocks, and reads as empty, as it would alone.
+TEST(BatchHeadReader, GivesWholeHeadsAndLeavesTheRest) {
+    toolkit::BatchHeadReader reader;
+    if (!reader.Ready()) GTEST_SKIP() << "no io_uring here";
+    TempFolder folder("batch_heads");
+    const std::string longBody = "Subject: a\r\n\r\n" + std::string(20000, 'b');
+    const std::string longHead = "Subject: " + std::string(10000, 'h') + "\r\n\r\nbody";
+    folder.Write("small.qib", "Subject: s\r\n\r\nbody");
+    folder.Write("long_body.qib", longBody);
+    folder.Write("long_head.qib", longHead);
+    std::filesystem::create_symlink(folder.path() / "small.qib", folder.path() / "link.qib");
+    ASSERT_EQ(::mkfifo((folder.path() / "fifo.qib").c_str(), 0600), 0);
+    std::filesystem::create_directory(folder.path() / "dir.qib");
+
+    const struct {
+        const char* name;
+        std::string head;  // empty: left to the caller; "?": either, with nothing read
+    } cases[] = {
+        {"small.qib", "Subject: s\r\n\r\nbody"},
+        {"long_body.qib", longBody.substr(0, toolkit::BatchHeadReader::kRoom)},
+        {"long_head.qib", ""},
+        {"link.qib", ""},
+        {"fifo.qib", "?"},
+        {"dir.qib", ""},
+        {"missing.qib", ""},
+        {nullptr, ""},
+    };
+    std::vector<const char*> names;
+    for (const auto& c : cases) names.push_back(c.name);
+    const int folderFd = ::open(folder.dir().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(folderFd, 0);
+    for (int round = 0; round < 2; ++round) {  // the ring serves batch after batch
+        reader.Read(folderFd, names);
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            const auto& c = cases[i];
+            const char* name = c.name ? c.name : "null";
+            if (c.head == "?") {
+                EXPECT_EQ(reader.Head(i), "") << name;
+                continue;
+            }
+            EXPECT_EQ(reader.Got(i), !c.head.empty()) << name;
+            EXPECT_EQ(std::string(reader.Head(i)), c.head) << name;
+        }
+    }
+    ::close(folderFd);
+}

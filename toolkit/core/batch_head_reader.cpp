@@ -1,0 +1,163 @@
+#include "batch_head_reader.h"
+
+#include <fcntl.h>
+
+#include <cerrno>
+
+#include "text_lines.h"
+
+#ifdef QIB_HAVE_URING
+#include <liburing.h>
+#endif
+
+namespace toolkit {
+
+#ifdef QIB_HAVE_URING
+
+struct BatchHeadReader::Ring {
+    io_uring ring{};
+    bool ready = false;
+
+    Ring() {
+        if (io_uring_queue_init(4 * kMostFiles, &ring, 0) < 0) return;
+        // Files opened into the ring's own table never enter the process's
+        // descriptor table; a kernel without that table is not used.
+        if (io_uring_register_files_sparse(&ring, kMostFiles) < 0) {
+            io_uring_queue_exit(&ring);
+            return;
+        }
+        ready = true;
+    }
+    ~Ring() {
+        if (ready) io_uring_queue_exit(&ring);
+    }
+};
+
+namespace {
+
+enum Step : unsigned { kOpen = 0, kRead = 1, kClose = 2 };
+
+struct Outcome {
+    int open = 0;
+    int read = 0;
+};
+
+// Opens, reads and closes each file of which in one submission; false when
+// the ring could not take them (nothing then is known of any).
+bool Submit(io_uring& ring, int folderFd, const std::vector<const char*>& names, const std::vector<std::size_t>& which,
+            char* room, bool nowait, std::vector<Outcome>& outcomes) {
+    for (const std::size_t i : which) {
+        const unsigned slot = static_cast<unsigned>(i);
+        io_uring_sqe* open = io_uring_get_sqe(&ring);
+        io_uring_sqe* read = io_uring_get_sqe(&ring);
+        io_uring_sqe* close = io_uring_get_sqe(&ring);
+        if (open == nullptr || read == nullptr || close == nullptr) return false;
+        // As a scan opens a listed file: no links followed, no wait for a FIFO swapped in.
+        io_uring_prep_openat_direct(open, folderFd, names[i], O_RDONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW, 0, slot);
+        open->flags |= IOSQE_IO_LINK;
+        open->user_data = i * 4 + kOpen;
+        io_uring_prep_read(read, static_cast<int>(slot), room + i * BatchHeadReader::kRoom,
+                           static_cast<unsigned>(BatchHeadReader::kRoom), 0);
+        read->flags |= IOSQE_FIXED_FILE | IOSQE_IO_HARDLINK;  // closed whatever the read gave
+        if (nowait) read->rw_flags = RWF_NOWAIT;
+        read->user_data = i * 4 + kRead;
+        io_uring_prep_close_direct(close, slot);
+        close->user_data = i * 4 + kClose;
+    }
+    const unsigned expected = static_cast<unsigned>(which.size() * 3);
+    int submitted = io_uring_submit_and_wait(&ring, expected);
+    while (submitted == -EINTR) submitted = io_uring_submit_and_wait(&ring, expected);
+    if (submitted < 0) return false;
+    for (unsigned seen = 0; seen < expected; ++seen) {
+        io_uring_cqe* cqe = nullptr;
+        int waited = io_uring_wait_cqe(&ring, &cqe);
+        while (waited == -EINTR) waited = io_uring_wait_cqe(&ring, &cqe);
+        if (waited < 0) return false;
+        const std::size_t i = static_cast<std::size_t>(cqe->user_data / 4);
+        const auto step = static_cast<unsigned>(cqe->user_data % 4);
+        if (i < outcomes.size()) {
+            if (step == kOpen) outcomes[i].open = cqe->res;
+            if (step == kRead) outcomes[i].read = cqe->res;
+        }
+        io_uring_cqe_seen(&ring, cqe);
+    }
+    return true;
+}
+
+}  // namespace
+
+BatchHeadReader::BatchHeadReader() = default;
+
+// Set up at the first use: a scan makes more readers than it may need.
+bool BatchHeadReader::Ready() {
+    if (!ring_) {
+        ring_ = std::make_unique<Ring>();
+        if (ring_->ready) room_ = std::make_unique_for_overwrite<char[]>(kRoom * kMostFiles);
+    }
+    return ring_->ready;
+}
+
+void BatchHeadReader::Read(int folderFd, const std::vector<const char*>& names) {
+    const std::size_t n = std::min(names.size(), kMostFiles);
+    got_.assign(n, -1);
+    waited_.assign(n, 0);
+    if (!Ready() || n == 0) return;
+    std::vector<std::size_t> which;
+    for (std::size_t i = 0; i < n; ++i)
+        if (names[i] != nullptr) which.push_back(i);
+    // First from memory only; what is not there is asked for again, all at
+    // once, and the kernel's workers read it meanwhile.
+    for (const bool nowait : {true, false}) {
+        std::vector<Outcome> outcomes(n);
+        if (!Submit(ring_->ring, folderFd, names, which, room_.get(), nowait, outcomes)) {
+            ring_->ready = false;  // a ring left in an unknown state is not used again
+            got_.assign(n, -1);
+            return;
+        }
+        std::vector<std::size_t> again;
+        for (const std::size_t i : which) {
+            const Outcome& o = outcomes[i];
+            if (o.open < 0) continue;  // read alone, to learn why
+            if (o.read == -EAGAIN || o.read == -EOPNOTSUPP) {
+                if (o.read == -EAGAIN) waited_[i] = 1;
+                again.push_back(i);
+                continue;
+            }
+            if (o.read < 0) continue;
+            const std::string_view head(room_.get() + i * kRoom, static_cast<std::size_t>(o.read));
+            // A read that would not wait may stop short of the end; a
+            // blocking one reads a regular file to its end or fills the room.
+            const bool ended = !nowait && head.size() < kRoom;
+            if (ended || HeadEndScan().Settled(head)) got_[i] = o.read;
+        }
+        if (again.empty()) return;
+        which = std::move(again);
+    }
+}
+
+#else
+
+struct BatchHeadReader::Ring {};
+
+BatchHeadReader::BatchHeadReader() = default;
+
+bool BatchHeadReader::Ready() { return false; }
+
+void BatchHeadReader::Read(int, const std::vector<const char*>& names) {
+    got_.assign(std::min(names.size(), kMostFiles), -1);
+    waited_.assign(got_.size(), 0);
+}
+
+#endif
+
+BatchHeadReader::~BatchHeadReader() = default;
+
+bool BatchHeadReader::Got(std::size_t i) const { return i < got_.size() && got_[i] >= 0; }
+
+std::string_view BatchHeadReader::Head(std::size_t i) const {
+    return Got(i) ? std::string_view(room_.get() + i * kRoom, static_cast<std::size_t>(got_[i])) : std::string_view();
+}
+
+bool BatchHeadReader::Waited(std::size_t i) const { return i < waited_.size() && waited_[i] != 0; }
+
+}  // namespace toolkit
