@@ -67,7 +67,7 @@ std::string_view ListedMailReader::Read(const std::string& dir, const toolkit::F
 
 bool ListedMailReader::ReadBatched(const std::string& dir, const toolkit::FolderListing& listing, std::size_t i,
                                    std::size_t end, bool& waited) {
-    if (!batch.Ready() || listing.folderFd < 0) return false;
+    if (fromDisk || !batch.Ready() || listing.folderFd < 0) return false;
     if (i < batchStart || i >= batchEnd) {
         batchStart = i;
         batchEnd = std::min({end, listing.entries.size(), i + toolkit::BatchHeadReader::kMostFiles});
@@ -76,6 +76,15 @@ bool ListedMailReader::ReadBatched(const std::string& dir, const toolkit::Folder
         for (std::size_t k = batchStart; k < batchEnd; ++k)
             batchNames.push_back(listing.listedRegular[k] ? listing.entries[k].data() : nullptr);
         batch.Read(listing.folderFd, batchNames);
+        // From the disk, files read alone on many threads come faster (a cold
+        // folder of 100,000 mails: 2.5-3.2 s against 3.5-4.7 s in batches):
+        // the opens wait for the disk too, and the kernel's own workers queue
+        // fewer of them.
+        std::size_t waits = 0;
+        for (std::size_t k = 0; k < batchNames.size(); ++k) waits += batch.Waited(k) ? 1 : 0;
+        const bool slow = waits * 2 > batchNames.size();
+        fromDisk = slow && lastBatchSlow;  // twice in a row: not a moment's delay
+        lastBatchSlow = slow;
     }
     const std::size_t k = i - batchStart;
     waited = batch.Waited(k);

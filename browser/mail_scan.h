@@ -37,6 +37,8 @@ struct ListedMailReader {
     std::size_t batchStart = 0;
     std::size_t batchEnd = 0;
     std::vector<const char*> batchNames;
+    bool fromDisk = false;  // batches stopped: the files come from the disk
+    bool lastBatchSlow = false;
     std::string whole;
     std::string path;
     std::string scratch;

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 
 #include <cerrno>
+#include <chrono>
 
 #include "text_lines.h"
 
@@ -36,6 +37,9 @@ struct BatchHeadReader::Ring {
 namespace {
 
 enum Step : unsigned { kOpen = 0, kRead = 1, kClose = 2 };
+
+// 32 small files from memory take about 0.2 ms here; from the disk, 3 ms.
+constexpr auto kFromDisk = std::chrono::milliseconds(1);
 
 struct Outcome {
     int open = 0;
@@ -109,7 +113,14 @@ void BatchHeadReader::Read(int folderFd, const std::vector<const char*>& names) 
     // once, and the kernel's workers read it meanwhile.
     for (const bool nowait : {true, false}) {
         std::vector<Outcome> outcomes(n);
-        if (!Submit(ring_->ring, folderFd, names, which, room_.get(), nowait, outcomes)) {
+        const auto start = std::chrono::steady_clock::now();
+        const bool submitted = Submit(ring_->ring, folderFd, names, which, room_.get(), nowait, outcomes);
+        // An open that needs the disk hands the whole chain to the kernel's
+        // workers, where a read no longer says it would wait: a batch that
+        // took far longer than memory allows came from the disk.
+        if (nowait && std::chrono::steady_clock::now() - start > kFromDisk)
+            for (const std::size_t i : which) waited_[i] = 1;
+        if (!submitted) {
             ring_->ready = false;  // a ring left in an unknown state is not used again
             got_.assign(n, -1);
             return;
