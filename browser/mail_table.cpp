@@ -49,34 +49,49 @@ SortOrder RowsOf(const std::vector<Key>& keys) {
     return order;
 }
 
+// The first 16 bytes of the text ride in the key, so that most comparisons
+// (names and subjects are short, and differ early) never reach the texts,
+// which lie all over memory.
 struct TextKey {
-    uint64_t prefix;  // first bytes, big-endian, so it orders like the text
-    std::string_view text;
+    uint64_t high;  // bytes 0-7, big-endian, so that it orders like the text
+    uint64_t low;   // bytes 8-15; missing bytes are 0
+    const char* text;
+    uint32_t size;
     uint32_t row;
 };
 
-uint64_t PrefixOf(std::string_view text) {
+constexpr std::size_t kKeyBytes = 16;
+
+uint64_t BigEndianAt(std::string_view text, std::size_t from) {
     unsigned char bytes[8] = {};
-    std::memcpy(bytes, text.data(), std::min<std::size_t>(8, text.size()));
-    uint64_t prefix = 0;
-    for (unsigned char b : bytes) prefix = (prefix << 8) | b;
-    return prefix;
+    if (from < text.size()) std::memcpy(bytes, text.data() + from, std::min<std::size_t>(8, text.size() - from));
+    uint64_t value = 0;
+    for (unsigned char b : bytes) value = (value << 8) | b;
+    return value;
 }
 
-// Shift_JIS texts compare byte by byte as unsigned values; a text that is the
-// start of another is less.
+// Byte order, unsigned; a text that is the start of another is less.
+bool TextLess(const TextKey& a, const TextKey& b) {
+    if (a.high != b.high) return a.high < b.high;
+    if (a.low != b.low) return a.low < b.low;
+    // The first bytes agree: a text that ends within them is a start of the other.
+    if (a.size <= kKeyBytes || b.size <= kKeyBytes) return a.size < b.size;
+    return std::string_view(a.text + kKeyBytes, a.size - kKeyBytes) <
+           std::string_view(b.text + kKeyBytes, b.size - kKeyBytes);
+}
+
+// Shift_JIS texts compare byte by byte as unsigned values.
 template <bool Descending>
 SortOrder TextOrder(const TMailTable& table, std::string_view (THedderData::*field)() const) {
     std::vector<TextKey> keys;
     keys.reserve(table.size());
     for (std::size_t i = 0; i < table.size(); ++i) {
         const std::string_view text = (table[i].*field)();
-        keys.push_back({PrefixOf(text), text, static_cast<uint32_t>(i)});
+        // Row texts are far below 4 GB: a row keeps its parts' lengths in 32 bits.
+        keys.push_back({BigEndianAt(text, 0), BigEndianAt(text, 8), text.data(), static_cast<uint32_t>(text.size()),
+                        static_cast<uint32_t>(i)});
     }
-    StableSortKeys(keys, [](const TextKey& a, const TextKey& b) {
-        if (a.prefix != b.prefix) return Descending ? a.prefix > b.prefix : a.prefix < b.prefix;
-        return Descending ? a.text > b.text : a.text < b.text;
-    });
+    StableSortKeys(keys, [](const TextKey& a, const TextKey& b) { return Descending ? TextLess(b, a) : TextLess(a, b); });
     return RowsOf(keys);
 }
 

@@ -2,7 +2,8 @@
 # The window's start as the user sees it, side by side in one run, on an X
 # display (Xvfb of its own when DISPLAY is not set):
 #   17 sample mails:  the empty Qt window (minimal_window) against qibv
-#   N mails:          qibtool list against qibv and the floor read on 1 and on every core
+#   N mails:          qibtool list against qibv and the floor read on 1 and on every core,
+#                     and on every core in batches (io_uring)
 #   --cold (root):    the same N with the page cache emptied before every run,
 #                     the floor also with 4 x cores and 32 readers
 # usage: bench/mail/compare_startup.sh [BUILD_DIR] [RUNS] [SIZES] [--cold]
@@ -36,13 +37,15 @@ for n in $sizes; do
   echo
   echo "== $n mails in memory: qibtool list, the window painted, the floor; median of $runs"
   "$tv" "$runs" exit "$bin/qibtool" list "$dir" :: window "$bin/qibv" "$dir" \
-    :: exit "$bin/scan_floor" "$dir" :: exit "$bin/scan_floor" "$dir" --threads "$cores"
+    :: exit "$bin/scan_floor" "$dir" :: exit "$bin/scan_floor" "$dir" --threads "$cores" \
+    :: exit "$bin/scan_floor" "$dir" --threads "$cores" --uring 1
   if [ "$cold" = --cold ]; then
     echo
     echo "== $n mails from the disk (page cache emptied before each run); median of $runs"
     "$tv" --before 'sync; echo 3 > /proc/sys/vm/drop_caches' "$runs" exit "$bin/qibtool" list "$dir" \
       :: window "$bin/qibv" "$dir" :: exit "$bin/scan_floor" "$dir" \
       :: exit "$bin/scan_floor" "$dir" --threads "$cores" :: exit "$bin/scan_floor" "$dir" --threads $((4 * cores)) \
-      :: exit "$bin/scan_floor" "$dir" --threads 32 :: exit "$bin/scan_floor" "$dir" --threads 32 --order inode
+      :: exit "$bin/scan_floor" "$dir" --threads 32 :: exit "$bin/scan_floor" "$dir" --threads 32 --order inode \
+      :: exit "$bin/scan_floor" "$dir" --threads 32 --uring 1
   fi
 done

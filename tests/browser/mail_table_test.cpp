@@ -76,8 +76,15 @@ TEST(MailTableSort, OrdersAndStability) {
     EXPECT_EQ(Indexes(t), (std::vector<int>{2, 3, 1, 0}));
 }
 
+// Around the 16 bytes the sort keeps beside each row: shorter, equal, longer, a NUL inside.
+const std::vector<std::string> kLongKeys = {"abcdefghijklmno", "abcdefghijklmnop", "abcdefghijklmnopq",
+                                            "abcdefghijklmnop\x82\xA0", "abcdefghijklmnoq", std::string("abc\0", 4),
+                                            "abc", "abcdefghijklmnopqrs"};
+
 TEST(MailTableSort, MatchesTheInsertionSortOnManyTies) {
-    TMailTable table = TiedTable(300, {"b", "a", "\x82\xA0", "", "ab", "a"});
+    std::vector<std::string> keys = {"b", "a", "\x82\xA0", "", "ab", "a"};
+    keys.insert(keys.end(), kLongKeys.begin(), kLongKeys.end());
+    TMailTable table = TiedTable(300, keys);
     struct Sort {
         void (*fast)(TMailTable&);
         bool (*mustFollow)(const THedderData&, const THedderData&);
@@ -135,7 +142,9 @@ TEST(MailListRowText, PackedRowsHoldTheSameTextAndFields) {
 // Tables large enough to be ordered in two halves and merged: ties across the
 // halves keep their previous order too.
 TEST(MailTableSort, LargeTablesKeepTheOrderOfTiesAcrossTheHalves) {
-    TMailTable table = TiedTable(70000, {"b", "a", "\x82\xA0", "", "ab", "a", "abcdefghij", "abcdefghi"});
+    std::vector<std::string> keys = {"b", "a", "\x82\xA0", "", "ab", "a", "abcdefghij", "abcdefghi"};
+    keys.insert(keys.end(), kLongKeys.begin(), kLongKeys.end());
+    TMailTable table = TiedTable(70000, keys);
     struct Sort {
         SortOrder (*order)(const TMailTable&);
         bool (*less)(const THedderData&, const THedderData&);
