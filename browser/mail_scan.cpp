@@ -37,7 +37,8 @@ bool ReadRow(ScanWorker& w, const std::string& programDir, const toolkit::Folder
              THedderData& row) {
     const std::size_t end = std::min(listing.entries.size(), (r / kBlock + 1) * kBlock);
     bool waited = false;
-    if (!w.reader.ReadBatched(programDir, listing, r, end, waited)) {
+    std::string_view text;
+    if (!w.reader.ReadBatched(programDir, listing, r, end, false, text, waited)) {
         w.reader.Read(programDir, listing, r, false);
         waited = waited || w.reader.head.Waited();
     }
@@ -65,33 +66,37 @@ std::string_view ListedMailReader::Read(const std::string& dir, const toolkit::F
     return text;
 }
 
+bool ListedBatch::Reach(const toolkit::FolderListing& listing, std::size_t i, std::size_t last) {
+    if (fromDisk || listing.folderFd < 0 || !reader.Ready()) return false;
+    if (i >= start && i < end) return true;
+    start = i;
+    end = std::min({last, listing.entries.size(), i + toolkit::BatchHeadReader::kMostFiles});
+    names.clear();
+    // Entries the listing did not see as regular files are read alone, looked at first.
+    for (std::size_t k = start; k < end; ++k) names.push_back(listing.listedRegular[k] ? listing.entries[k].data() : nullptr);
+    reader.Read(listing.folderFd, names);
+    // From the disk, files read alone on many threads come faster (a cold
+    // folder of 100,000 mails: 2.5-3.2 s against 3.5-4.7 s in batches): the
+    // opens wait for the disk too, and the kernel's own workers queue fewer.
+    std::size_t waits = 0;
+    for (std::size_t k = 0; k < names.size(); ++k) waits += reader.Waited(k) ? 1 : 0;
+    const bool slow = waits * 2 > names.size();
+    fromDisk = slow && lastSlow;  // twice in a row: not a moment's delay
+    lastSlow = slow;
+    return true;
+}
+
 bool ListedMailReader::ReadBatched(const std::string& dir, const toolkit::FolderListing& listing, std::size_t i,
-                                   std::size_t end, bool& waited) {
-    if (fromDisk || !batch.Ready() || listing.folderFd < 0) return false;
-    if (i < batchStart || i >= batchEnd) {
-        batchStart = i;
-        batchEnd = std::min({end, listing.entries.size(), i + toolkit::BatchHeadReader::kMostFiles});
-        batchNames.clear();
-        // Entries the listing did not see as regular files are read alone, looked at first.
-        for (std::size_t k = batchStart; k < batchEnd; ++k)
-            batchNames.push_back(listing.listedRegular[k] ? listing.entries[k].data() : nullptr);
-        batch.Read(listing.folderFd, batchNames);
-        // From the disk, files read alone on many threads come faster (a cold
-        // folder of 100,000 mails: 2.5-3.2 s against 3.5-4.7 s in batches):
-        // the opens wait for the disk too, and the kernel's own workers queue
-        // fewer of them.
-        std::size_t waits = 0;
-        for (std::size_t k = 0; k < batchNames.size(); ++k) waits += batch.Waited(k) ? 1 : 0;
-        const bool slow = waits * 2 > batchNames.size();
-        fromDisk = slow && lastBatchSlow;  // twice in a row: not a moment's delay
-        lastBatchSlow = slow;
-    }
-    const std::size_t k = i - batchStart;
-    waited = batch.Waited(k);
-    if (!batch.Got(k)) return false;
+                                   std::size_t end, bool wholeFile, std::string_view& text, bool& waited) {
+    ListedBatch& batch = wholeFile ? wholes : heads;
+    if (!batch.Reach(listing, i, end)) return false;
+    const std::size_t k = i - batch.start;
+    waited = batch.reader.Waited(k);
+    if (!(wholeFile ? batch.reader.Whole(k) : batch.reader.Got(k))) return false;
     path.assign(dir);
     path += listing.entries[i];
-    ReadHeaderFields(batch.Head(k), fields);
+    text = batch.reader.Head(k);
+    ReadHeaderFields(text, fields);
     return true;
 }
 

@@ -29,16 +29,28 @@ struct MailScan {
     bool noMailFiles = false;
 };
 
+// Entries of a folder listing read a batch at a time (see BatchHeadReader).
+struct ListedBatch {
+    explicit ListedBatch(std::size_t room) : reader(room) {}
+    toolkit::BatchHeadReader reader;
+    std::size_t start = 0;
+    std::size_t end = 0;
+    std::vector<const char*> names;
+    bool fromDisk = false;  // batches stopped: the files come from the disk
+    bool lastSlow = false;
+
+    // The batch that holds entry i, read first when i is not in the last one;
+    // false when batches are not (or no longer) used.
+    bool Reach(const toolkit::FolderListing& listing, std::size_t i, std::size_t end);
+};
+
 // One thread's reading of the mails of a folder listing: buffers reused from
 // mail to mail, and the texts of the rows it makes.
 struct ListedMailReader {
     toolkit::FileHeadReader head;
-    toolkit::BatchHeadReader batch;
-    std::size_t batchStart = 0;
-    std::size_t batchEnd = 0;
-    std::vector<const char*> batchNames;
-    bool fromDisk = false;  // batches stopped: the files come from the disk
-    bool lastBatchSlow = false;
+    ListedBatch heads{toolkit::BatchHeadReader::kHeadRoom};
+    // Most mails are whole in this much; larger ones are read alone.
+    ListedBatch wholes{64 * 1024};
     std::string whole;
     std::string path;
     std::string scratch;
@@ -50,10 +62,11 @@ struct ListedMailReader {
     // valid until the next Read. Throws toolkit::Error naming the file.
     std::string_view Read(const std::string& dir, const toolkit::FolderListing& listing, std::size_t i, bool wholeFile);
     // The same from the batch of entries i..end-1 read together (read first
-    // when i is not in the last batch). False when the batch did not give the
-    // whole head of entry i: Read it alone. waited: it had to come from the disk.
+    // when i is not in the last batch), the text in text. False when the
+    // batch did not give what Read would (the whole head, or with wholeFile
+    // the whole file): Read it alone. waited: it had to come from the disk.
     bool ReadBatched(const std::string& dir, const toolkit::FolderListing& listing, std::size_t i, std::size_t end,
-                     bool& waited);
+                     bool wholeFile, std::string_view& text, bool& waited);
     // Gives the row the fields and path last read, its texts kept in texts.
     void Pack(THedderData& row);
     // After a mail too large for memory: lets the buffers go.

@@ -342,6 +342,9 @@ namespace {
 
 // Runs row(worker, index) for every index on threads, with the progress
 // reports and the cancel of SearchProgress; true when cancelled.
+// Rows go to the threads in blocks, which the folder search reads a batch at a time.
+constexpr std::size_t kBlock = toolkit::BatchHeadReader::kMostFiles;
+
 template <typename Row>
 bool RunRows(std::size_t count, unsigned threads, const SearchProgress& progress, Row&& row) {
     const std::thread::id caller = std::this_thread::get_id();
@@ -366,7 +369,7 @@ bool RunRows(std::size_t count, unsigned threads, const SearchProgress& progress
                 cancel.store(true, std::memory_order_relaxed);
                 throw Cancelled{};
             }
-        });
+        }, kBlock);
     } catch (const Cancelled&) {
         return true;
     }
@@ -450,7 +453,11 @@ FolderSearchResult FindMailsInFolder(const std::string& programDir, const MailQu
         BodyWorker& w = workers[worker];
         try {
             // A body search reads each file whole, once; the fields alone need only its head.
-            const std::string_view text = w.reader.Read(programDir, listing, i, query.body);
+            const std::size_t end = std::min(count, (i / kBlock + 1) * kBlock);
+            std::string_view text;
+            bool waited = false;
+            if (!w.reader.ReadBatched(programDir, listing, i, end, query.body, text, waited))
+                text = w.reader.Read(programDir, listing, i, query.body);
             const MailHeaderFields& f = w.reader.fields;
             if (!any || !(FieldsMatch(matcher, query, f.Subject, f.FromName, f.FromAddress) ||
                           (query.body && BodyMatches(matcher, filter, text, w.body))))

@@ -33,7 +33,7 @@ TEST(BatchHeadReader, GivesWholeHeadsAndLeavesTheRest) {
         std::string head;  // empty: left to the caller; "?": either, with nothing read
     } cases[] = {
         {"small.qib", "Subject: s\r\n\r\nbody"},
-        {"long_body.qib", longBody.substr(0, toolkit::BatchHeadReader::kRoom)},
+        {"long_body.qib", longBody.substr(0, toolkit::BatchHeadReader::kHeadRoom)},
         {"long_head.qib", ""},
         {"link.qib", ""},
         {"fifo.qib", "?"},
@@ -55,8 +55,22 @@ TEST(BatchHeadReader, GivesWholeHeadsAndLeavesTheRest) {
                 continue;
             }
             EXPECT_EQ(reader.Got(i), !c.head.empty()) << name;
-            EXPECT_EQ(std::string(reader.Head(i)), c.head) << name;
+            if (reader.Got(i)) {
+                EXPECT_EQ(std::string(reader.Head(i)), c.head) << name;
+            }
         }
     }
+    // Whole files are told from first bytes.
+    EXPECT_TRUE(reader.Whole(0));
+    EXPECT_FALSE(reader.Whole(1));
+    EXPECT_FALSE(reader.Whole(2));
+
+    // A room as large as the file reads it whole.
+    toolkit::BatchHeadReader large(32768);
+    ASSERT_TRUE(large.Ready());
+    large.Read(folderFd, {"long_body.qib"});
+    EXPECT_TRUE(large.Got(0));
+    EXPECT_TRUE(large.Whole(0));
+    EXPECT_EQ(large.Head(0), longBody);
     ::close(folderFd);
 }

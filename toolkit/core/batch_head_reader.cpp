@@ -1,6 +1,7 @@
 #include "batch_head_reader.h"
 
 #include <fcntl.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
@@ -49,7 +50,7 @@ struct Outcome {
 // Opens, reads and closes each file of which in one submission; false when
 // the ring could not take them (nothing then is known of any).
 bool Submit(io_uring& ring, int folderFd, const std::vector<const char*>& names, const std::vector<std::size_t>& which,
-            char* room, bool nowait, std::vector<Outcome>& outcomes) {
+            char* buffer, std::size_t room, bool nowait, std::vector<Outcome>& outcomes) {
     for (const std::size_t i : which) {
         const unsigned slot = static_cast<unsigned>(i);
         io_uring_sqe* open = io_uring_get_sqe(&ring);
@@ -60,8 +61,7 @@ bool Submit(io_uring& ring, int folderFd, const std::vector<const char*>& names,
         io_uring_prep_openat_direct(open, folderFd, names[i], O_RDONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW, 0, slot);
         open->flags |= IOSQE_IO_LINK;
         open->user_data = i * 4 + kOpen;
-        io_uring_prep_read(read, static_cast<int>(slot), room + i * BatchHeadReader::kRoom,
-                           static_cast<unsigned>(BatchHeadReader::kRoom), 0);
+        io_uring_prep_read(read, static_cast<int>(slot), buffer + i * room, static_cast<unsigned>(room), 0);
         read->flags |= IOSQE_FIXED_FILE | IOSQE_IO_HARDLINK;  // closed whatever the read gave
         if (nowait) read->rw_flags = RWF_NOWAIT;
         read->user_data = i * 4 + kRead;
@@ -90,31 +90,34 @@ bool Submit(io_uring& ring, int folderFd, const std::vector<const char*>& names,
 
 }  // namespace
 
-BatchHeadReader::BatchHeadReader() = default;
+BatchHeadReader::BatchHeadReader(std::size_t room) : room_(std::max<std::size_t>(room, 1)) {}
 
 // Set up at the first use: a scan makes more readers than it may need.
 bool BatchHeadReader::Ready() {
     if (!ring_) {
         ring_ = std::make_unique<Ring>();
-        if (ring_->ready) room_ = std::make_unique_for_overwrite<char[]>(kRoom * kMostFiles);
+        if (ring_->ready) buffer_ = std::make_unique_for_overwrite<char[]>(room_ * kMostFiles);
     }
     return ring_->ready;
 }
 
 void BatchHeadReader::Read(int folderFd, const std::vector<const char*>& names) {
     const std::size_t n = std::min(names.size(), kMostFiles);
-    got_.assign(n, -1);
+    bytes_.assign(n, -1);
+    got_.assign(n, 0);
+    whole_.assign(n, 0);
     waited_.assign(n, 0);
     if (!Ready() || n == 0) return;
     std::vector<std::size_t> which;
     for (std::size_t i = 0; i < n; ++i)
         if (names[i] != nullptr) which.push_back(i);
+    static const std::size_t page = static_cast<std::size_t>(std::max(1L, ::sysconf(_SC_PAGESIZE)));
     // First from memory only; what is not there is asked for again, all at
     // once, and the kernel's workers read it meanwhile.
     for (const bool nowait : {true, false}) {
         std::vector<Outcome> outcomes(n);
         const auto start = std::chrono::steady_clock::now();
-        const bool submitted = Submit(ring_->ring, folderFd, names, which, room_.get(), nowait, outcomes);
+        const bool submitted = Submit(ring_->ring, folderFd, names, which, buffer_.get(), room_, nowait, outcomes);
         // An open that needs the disk hands the whole chain to the kernel's
         // workers, where a read no longer says it would wait: a batch that
         // took far longer than memory allows came from the disk.
@@ -122,7 +125,8 @@ void BatchHeadReader::Read(int folderFd, const std::vector<const char*>& names) 
             for (const std::size_t i : which) waited_[i] = 1;
         if (!submitted) {
             ring_->ready = false;  // a ring left in an unknown state is not used again
-            got_.assign(n, -1);
+            bytes_.assign(n, -1);
+            got_.assign(n, 0);
             return;
         }
         std::vector<std::size_t> again;
@@ -135,11 +139,13 @@ void BatchHeadReader::Read(int folderFd, const std::vector<const char*>& names) 
                 continue;
             }
             if (o.read < 0) continue;
-            const std::string_view head(room_.get() + i * kRoom, static_cast<std::size_t>(o.read));
-            // A read that would not wait may stop short of the end; a
-            // blocking one reads a regular file to its end or fills the room.
-            const bool ended = !nowait && head.size() < kRoom;
-            if (ended || HeadEndScan().Settled(head)) got_[i] = o.read;
+            const auto size = static_cast<std::size_t>(o.read);
+            bytes_[i] = o.read;
+            // A blocking read of a regular file stops short only at its end;
+            // one that would not wait also where the cached pages end, which
+            // is always at a page boundary.
+            whole_[i] = size < room_ && (!nowait || size % page != 0);
+            got_[i] = whole_[i] || HeadEndScan().Settled(Head(i));
         }
         if (again.empty()) return;
         which = std::move(again);
@@ -150,24 +156,29 @@ void BatchHeadReader::Read(int folderFd, const std::vector<const char*>& names) 
 
 struct BatchHeadReader::Ring {};
 
-BatchHeadReader::BatchHeadReader() = default;
+BatchHeadReader::BatchHeadReader(std::size_t room) : room_(room) {}
 
 bool BatchHeadReader::Ready() { return false; }
 
 void BatchHeadReader::Read(int, const std::vector<const char*>& names) {
-    got_.assign(std::min(names.size(), kMostFiles), -1);
-    waited_.assign(got_.size(), 0);
+    bytes_.assign(std::min(names.size(), kMostFiles), -1);
+    got_.assign(bytes_.size(), 0);
+    whole_.assign(bytes_.size(), 0);
+    waited_.assign(bytes_.size(), 0);
 }
 
 #endif
 
 BatchHeadReader::~BatchHeadReader() = default;
 
-bool BatchHeadReader::Got(std::size_t i) const { return i < got_.size() && got_[i] >= 0; }
+bool BatchHeadReader::Got(std::size_t i) const { return i < got_.size() && got_[i] != 0; }
 
 std::string_view BatchHeadReader::Head(std::size_t i) const {
-    return Got(i) ? std::string_view(room_.get() + i * kRoom, static_cast<std::size_t>(got_[i])) : std::string_view();
+    if (i >= bytes_.size() || bytes_[i] < 0) return {};
+    return {buffer_.get() + i * room_, static_cast<std::size_t>(bytes_[i])};
 }
+
+bool BatchHeadReader::Whole(std::size_t i) const { return i < whole_.size() && whole_[i] != 0; }
 
 bool BatchHeadReader::Waited(std::size_t i) const { return i < waited_.size() && waited_[i] != 0; }
 

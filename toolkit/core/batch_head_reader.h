@@ -16,17 +16,17 @@ namespace toolkit {
 class BatchHeadReader {
 public:
     static constexpr std::size_t kMostFiles = 32;
-    // Bytes read of each file: a mail's header almost always fits.
-    static constexpr std::size_t kRoom = 8192;
+    // Bytes read of each file by default: a mail's header almost always fits.
+    static constexpr std::size_t kHeadRoom = 8192;
 
-    BatchHeadReader();
+    explicit BatchHeadReader(std::size_t room = kHeadRoom);
     ~BatchHeadReader();
     BatchHeadReader(const BatchHeadReader&) = delete;
     BatchHeadReader& operator=(const BatchHeadReader&) = delete;
 
     bool Ready();
 
-    // Reads the first kRoom bytes of each of the (at most kMostFiles) files
+    // Reads the first room bytes of each of the (at most kMostFiles) files
     // names, relative to the open folder folderFd, without following links;
     // a null name is skipped.
     // A read that would wait for the disk is asked again, all of them at once,
@@ -39,14 +39,19 @@ public:
     bool Got(std::size_t i) const;
     // The bytes read of file i, the head among them.
     std::string_view Head(std::size_t i) const;
+    // Whether Head(i) is all of file i.
+    bool Whole(std::size_t i) const;
     // Whether file i was not in memory and had to wait for the disk.
     bool Waited(std::size_t i) const;
 
 private:
     struct Ring;
-    std::unique_ptr<char[]> room_;
-    std::unique_ptr<Ring> ring_;  // ends before the room it reads into
-    std::vector<int> got_;  // bytes of a whole head, or -1
+    std::size_t room_;
+    std::unique_ptr<char[]> buffer_;
+    std::unique_ptr<Ring> ring_;  // ends before the buffer it reads into
+    std::vector<int> bytes_;  // read of each file, or -1
+    std::vector<char> got_;   // a whole head
+    std::vector<char> whole_;
     std::vector<char> waited_;
 };
 
