@@ -184,7 +184,12 @@ MailScan ScanMailRows(const std::string& programDir, unsigned threads) {
 
 BackgroundScan::BackgroundScan(std::string programDir, unsigned threads)
     : dir_(std::move(programDir)),
-      rows_(std::async(std::launch::async, [dir = dir_, threads] { return ScanMailRows(dir, threads); })) {}
+      rows_(std::async(std::launch::async, [dir = dir_, threads] {
+          MailScan scan = ScanMailRows(dir, threads);
+          SortByDate(scan.table);
+          scan.sortedByDate = true;
+          return scan;
+      })) {}
 
 BackgroundScan::~BackgroundScan() {
     // A scan nobody took still owns its threads: they end before the folder's

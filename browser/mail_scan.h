@@ -27,6 +27,9 @@ struct MailScan {
     // Entries that matched but could not be read; their rows stay empty.
     std::vector<std::string> failedEntries;
     bool noMailFiles = false;
+    // The rows are in date order already (a scan started early sorts them on
+    // its own thread, while the window is being built).
+    bool sortedByDate = false;
 };
 
 // Entries of a folder listing read a batch at a time (see BatchHeadReader).
@@ -86,8 +89,9 @@ MailScan ScanMailRows(const std::string& programDir, unsigned threads = 0);
 // The column width estimates of a scan for an item font of pixel height h.
 void SetColumnWidths(MailScan& scan, int itemFontHeight);
 
-// A scan started before the window can measure its font: the files are read
-// while the application and the window are being built.
+// A scan started before the window can measure its font: the files are read,
+// and the rows put in date order, while the application and the window are
+// being built.
 class BackgroundScan {
 public:
     explicit BackgroundScan(std::string programDir, unsigned threads = 0);
@@ -97,7 +101,7 @@ public:
 
     const std::string& Folder() const { return dir_; }
     // Waits for the reading, then gives the scan as ScanMailFolder would,
-    // its exceptions included. Once only.
+    // its exceptions included, the rows sorted by date. Once only.
     MailScan Take(int itemFontHeight);
 
 private:

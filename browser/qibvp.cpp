@@ -456,6 +456,7 @@ void TForm1::NamePrintedFolder() {
 
 void TForm1::ShowFolderScan(MailScan scan) {
     ColumnWidths = scan.columnWidths;
+    const bool sorted = scan.sortedByDate;
     MailTable = std::move(scan.table);
     FileCount = static_cast<int32_t>(MailTable.size());
     UnreadableEntries = std::move(scan.failedEntries);
@@ -472,7 +473,7 @@ void TForm1::ShowFolderScan(MailScan scan) {
     SetListWidth(ColumnWidths[5]);
     SetSectionsToEstimates();
 
-    SortByDate(MailTable);
+    if (!sorted) SortByDate(MailTable);
     FillMailList(std::nullopt);
     // The scan has already reported a first row it could not read.
     const bool firstUnreadable = !MailTable.empty() && std::any_of(UnreadableEntries.begin(), UnreadableEntries.end(),

@@ -186,9 +186,13 @@ TEST(ScanMailFolder, AnyNumberOfThreadsGivesTheSameScanAsTheReader) {
     EXPECT_EQ(failed.size(), 4u);  // the folder, the FIFO, /dev/zero and the dangling link
 
     for (unsigned threads : {2u, 8u, 0u}) ExpectSameScan(single, ScanMailFolder(folder.dir(), -15, threads), std::to_string(threads));
-    // Started before the font is known: the widths come out the same.
+    // Started before the font is known: the widths come out the same, the rows in date order.
     BackgroundScan early(folder.dir());
-    ExpectSameScan(single, early.Take(-15), "background");
+    MailScan sorted = single;
+    SortByDate(sorted.table);
+    const MailScan taken = early.Take(-15);
+    EXPECT_TRUE(taken.sortedByDate);
+    ExpectSameScan(sorted, taken, "background");
 }
 
 TEST(BackgroundScan, GivesWhatTheScanWouldGiveItsErrorsIncluded) {
