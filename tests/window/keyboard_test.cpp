@@ -95,6 +95,15 @@ TEST(Keyboard, TheListGainsFocusWithoutACurrentRowAndKeysMoveIt) {
         EXPECT_EQ(selected, step.selected) << step.body;
     }
 
+    // Left and right scroll sideways and leave the row where it is.
+    form.LBoxHedder->SetSectionWidth(0, 3000);
+    QTest::keyClick(list, Qt::Key_Right);
+    EXPECT_GT(list->horizontalScrollBar()->value(), 0);
+    QTest::keyClick(list, Qt::Key_Left);
+    EXPECT_EQ(list->horizontalScrollBar()->value(), 0);
+    EXPECT_EQ(form.LBoxHedder->ItemIndex(), 0);
+    EXPECT_EQ(list->currentIndex().column(), 0);
+
     QTest::keyClick(list, Qt::Key_Tab);
     EXPECT_FALSE(framed());
     list->setFocus(Qt::OtherFocusReason);
