@@ -67,14 +67,22 @@ std::string_view ListedMailReader::Read(const std::string& dir, const toolkit::F
 }
 
 bool ListedBatch::Reach(const toolkit::FolderListing& listing, std::size_t i, std::size_t last) {
-    if (fromDisk || listing.folderFd < 0 || !reader.Ready()) return false;
+    if (listing.folderFd < 0) return false;
+    // Entries the listing did not see as regular files are read alone, looked at first.
+    return Reach(listing.folderFd, i, std::min(last, listing.entries.size()), [&listing](std::size_t k) {
+        return listing.listedRegular[k] ? listing.entries[k].data() : nullptr;
+    });
+}
+
+bool ListedBatch::Reach(int folderFd, std::size_t i, std::size_t last,
+                        const std::function<const char*(std::size_t)>& name) {
+    if (fromDisk || !reader.Ready()) return false;
     if (i >= start && i < end) return true;
     start = i;
-    end = std::min({last, listing.entries.size(), i + toolkit::BatchHeadReader::kMostFiles});
+    end = std::min(last, i + toolkit::BatchHeadReader::kMostFiles);
     names.clear();
-    // Entries the listing did not see as regular files are read alone, looked at first.
-    for (std::size_t k = start; k < end; ++k) names.push_back(listing.listedRegular[k] ? listing.entries[k].data() : nullptr);
-    reader.Read(listing.folderFd, names);
+    for (std::size_t k = start; k < end; ++k) names.push_back(name(k));
+    reader.Read(folderFd, names);
     // From the disk, files read alone on many threads come faster (a cold
     // folder of 100,000 mails: 2.5-3.2 s against 3.5-4.7 s in batches): the
     // opens wait for the disk too, and the kernel's own workers queue fewer.

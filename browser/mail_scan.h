@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <future>
 #include <string>
 #include <vector>
@@ -45,6 +46,9 @@ struct ListedBatch {
     // The batch that holds entry i, read first when i is not in the last one;
     // false when batches are not (or no longer) used.
     bool Reach(const toolkit::FolderListing& listing, std::size_t i, std::size_t end);
+    // The same for any files: entries first..last-1 named by name(k) (null:
+    // read alone), relative to folderFd (or AT_FDCWD for paths).
+    bool Reach(int folderFd, std::size_t i, std::size_t last, const std::function<const char*(std::size_t)>& name);
 };
 
 // One thread's reading of the mails of a folder listing: buffers reused from

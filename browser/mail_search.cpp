@@ -1,5 +1,7 @@
 #include "mail_search.h"
 
+#include <fcntl.h>
+
 #include <algorithm>
 #include <array>
 #include <atomic>
@@ -390,7 +392,36 @@ bool FieldsMatch(const TextMatcher& matcher, const MailQuery& query, std::string
 struct BodyWorker {
     ListedMailReader reader;  // its fields are the header's, as the scan reads them
     BodyBuffers body;
+    std::string paths;  // the table's paths of the batch, each ended by NUL
 };
+
+// The whole text of the mail of row i, from a batch of the rows' files where
+// it can (see BatchHeadReader), else read alone; valid until the next call.
+std::string_view WholeMailOfRow(const TMailTable& table, std::size_t i, BodyWorker& w) {
+    ListedBatch& batch = w.reader.wholes;
+    const std::size_t last = std::min(table.size(), (i / kBlock + 1) * kBlock);
+    if (i < batch.start || i >= batch.end) {
+        w.paths.clear();
+        std::vector<std::size_t> at;
+        for (std::size_t k = i; k < std::min(last, i + kBlock); ++k) {
+            at.push_back(w.paths.size());
+            w.paths += table[k].FilePath;
+            w.paths.push_back('\0');
+        }
+        if (!batch.Reach(AT_FDCWD, i, last, [&](std::size_t k) { return w.paths.data() + at[k - i]; })) {
+            batch.start = batch.end = 0;
+        }
+    }
+    if (i >= batch.start && i < batch.end) {
+        const std::size_t k = i - batch.start;
+        // Nothing read may be a FIFO or a folder where the mail was: the
+        // single read says so.
+        if (batch.reader.Whole(k) && !batch.reader.Head(k).empty()) return batch.reader.Head(k);
+    }
+    w.reader.path.assign(table[i].FilePath);
+    toolkit::ReadWholeFileInto(w.reader.path, {}, w.reader.whole);
+    return w.reader.whole;
+}
 
 }  // namespace
 
@@ -413,9 +444,7 @@ MailSearchResult FindMails(const TMailTable& table, const MailQuery& query, cons
         if (!hit && query.body) {
             try {
                 BodyWorker& w = workers[worker];
-                w.reader.path.assign(row.FilePath);
-                toolkit::ReadWholeFileInto(w.reader.path, {}, w.reader.whole);
-                hit = BodyMatches(matcher, filter, w.reader.whole, w.body);
+                hit = BodyMatches(matcher, filter, WholeMailOfRow(table, i, w), w.body);
             } catch (const toolkit::Error&) {
                 unreadable[i] = 1;  // not a match, and the others go on
             } catch (const std::bad_alloc&) {

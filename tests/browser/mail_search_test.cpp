@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <random>
@@ -121,9 +122,10 @@ TEST(FindMails, FieldsBodyAndUnreadableMails) {
     folder.Write("c.qib", Mail("\"Carol\" <report@example.org>", "Hello", "\r\n"));
     folder.Write("d.qib", Mail("\"Report Desk\" <desk@example.jp>", "Hi", "x\r\n"));
     std::filesystem::create_directory(folder.path() / "e.qib");
+    ASSERT_EQ(::mkfifo((folder.path() / "f.qib").c_str(), 0600), 0);  // never read as an empty mail
     MailScan scan = ScanMailFolder(folder.dir(), 15);
-    SortByName(scan.table);  // Report Desk, Carol, Bob, Alice, then the unreadable row (empty name)
-    ASSERT_EQ(scan.table.size(), 5u);
+    SortByName(scan.table);  // Report Desk, Carol, Bob, Alice, then the unreadable rows (empty names)
+    ASSERT_EQ(scan.table.size(), 6u);
 
     MailQuery q;
     q.text = "report";
@@ -135,7 +137,7 @@ TEST(FindMails, FieldsBodyAndUnreadableMails) {
     q.body = true;
     MailSearchResult r = FindMails(scan.table, q);
     EXPECT_EQ(Rows(r.matches), (std::vector<std::size_t>{2}));
-    EXPECT_EQ(r.unreadable, (std::vector<std::size_t>{4}));
+    EXPECT_EQ(r.unreadable, (std::vector<std::size_t>{4, 5}));
     EXPECT_FALSE(r.cancelled);
 
     // A mail gone since the scan matches through its fields only, and the rest goes on.
@@ -143,7 +145,7 @@ TEST(FindMails, FieldsBodyAndUnreadableMails) {
     q.fromName = true;
     r = FindMails(scan.table, q);
     EXPECT_EQ(Rows(r.matches), (std::vector<std::size_t>{0}));
-    EXPECT_EQ(r.unreadable, (std::vector<std::size_t>{2, 4}));
+    EXPECT_EQ(r.unreadable, (std::vector<std::size_t>{2, 4, 5}));
 
     q.text.clear();
     EXPECT_TRUE(Rows(FindMails(scan.table, q).matches).empty());
