@@ -1,6 +1,7 @@
 #include "mail_scan.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -32,13 +33,17 @@ constexpr unsigned kMostReaders = 32;
 
 constexpr std::size_t kBlock = toolkit::BatchHeadReader::kMostFiles;
 
-// Returns whether the head had to come from the disk.
+// Returns whether the head had to come from the disk. Once one reader has
+// found the folder coming from the disk, all read file by file (fromDisk).
 bool ReadRow(ScanWorker& w, const std::string& programDir, const toolkit::FolderListing& listing, std::size_t r,
-             THedderData& row) {
+             THedderData& row, std::atomic<bool>& fromDisk) {
     const std::size_t end = std::min(listing.entries.size(), (r / kBlock + 1) * kBlock);
     bool waited = false;
     std::string_view text;
-    if (!w.reader.ReadBatched(programDir, listing, r, end, false, text, waited)) {
+    if (fromDisk.load(std::memory_order_relaxed)) w.reader.heads.fromDisk = true;
+    const bool batched = w.reader.ReadBatched(programDir, listing, r, end, false, text, waited);
+    if (w.reader.heads.fromDisk) fromDisk.store(true, std::memory_order_relaxed);
+    if (!batched) {
         w.reader.Read(programDir, listing, r, false);
         waited = waited || w.reader.head.Waited();
     }
@@ -160,6 +165,7 @@ MailScan ScanMailRows(const std::string& programDir, unsigned threads) {
     if (threads == 0) threads = toolkit::DefaultThreadCount();
     std::vector<ScanWorker> workers(std::min<std::size_t>(most, count));
     std::vector<char> failed(count, 0);
+    std::atomic<bool> fromDisk{false};
     toolkit::ElasticParallelFor(count, threads, static_cast<unsigned>(workers.size()), [&](unsigned worker, std::size_t r) {
         ScanWorker& w = workers[worker];
         THedderData& row = scan.table[r];
@@ -172,7 +178,7 @@ MailScan ScanMailRows(const std::string& programDir, unsigned threads) {
             PackRowTexts(w.reader.texts, row, w.reader.path, {}, {}, {}, w.reader.scratch);
         };
         try {
-            return ReadRow(w, programDir, listing, r, row);
+            return ReadRow(w, programDir, listing, r, row, fromDisk);
         } catch (const toolkit::Error&) {
             fail();
         } catch (const std::bad_alloc&) {
