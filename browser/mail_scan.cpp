@@ -81,8 +81,11 @@ bool ListedBatch::Reach(const toolkit::FolderListing& listing, std::size_t i, st
 
 bool ListedBatch::Reach(int folderFd, std::size_t i, std::size_t last,
                         const std::function<const char*(std::size_t)>& name) {
-    if (fromDisk || !reader.Ready()) return false;
     if (i >= start && i < end) return true;
+    if (!Usable()) {
+        start = end = 0;
+        return false;
+    }
     start = i;
     end = std::min(last, i + toolkit::BatchHeadReader::kMostFiles);
     names.clear();

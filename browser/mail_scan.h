@@ -43,8 +43,11 @@ struct ListedBatch {
     bool fromDisk = false;  // batches stopped: the files come from the disk
     bool lastSlow = false;
 
-    // The batch that holds entry i, read first when i is not in the last one;
-    // false when batches are not (or no longer) used.
+    // Whether batches are read (the system can, and the files come from memory).
+    bool Usable() { return !fromDisk && reader.Ready(); }
+    // The batch that holds entry i (start <= i < end), read first when i is
+    // not in the last one; false, with no batch held, when batches are not
+    // (or no longer) used.
     bool Reach(const toolkit::FolderListing& listing, std::size_t i, std::size_t end);
     // The same for any files: entries first..last-1 named by name(k) (null:
     // read alone), relative to folderFd (or AT_FDCWD for paths).

@@ -342,11 +342,11 @@ bool BodyMatches(const TextMatcher& matcher, const RawBodyFilter& filter, std::s
 
 namespace {
 
-// Runs row(worker, index) for every index on threads, with the progress
-// reports and the cancel of SearchProgress; true when cancelled.
-// Rows go to the threads in blocks, which the folder search reads a batch at a time.
+// Rows go to the threads in blocks, which the searches read a batch at a time.
 constexpr std::size_t kBlock = toolkit::BatchHeadReader::kMostFiles;
 
+// Runs row(worker, index) for every index on threads, with the progress
+// reports and the cancel of SearchProgress; true when cancelled.
 template <typename Row>
 bool RunRows(std::size_t count, unsigned threads, const SearchProgress& progress, Row&& row) {
     const std::thread::id caller = std::this_thread::get_id();
@@ -400,7 +400,7 @@ struct BodyWorker {
 std::string_view WholeMailOfRow(const TMailTable& table, std::size_t i, BodyWorker& w) {
     ListedBatch& batch = w.reader.wholes;
     const std::size_t last = std::min(table.size(), (i / kBlock + 1) * kBlock);
-    if (i < batch.start || i >= batch.end) {
+    if ((i < batch.start || i >= batch.end) && batch.Usable()) {
         w.paths.clear();
         std::vector<std::size_t> at;
         for (std::size_t k = i; k < std::min(last, i + kBlock); ++k) {
@@ -408,9 +408,7 @@ std::string_view WholeMailOfRow(const TMailTable& table, std::size_t i, BodyWork
             w.paths += table[k].FilePath;
             w.paths.push_back('\0');
         }
-        if (!batch.Reach(AT_FDCWD, i, last, [&](std::size_t k) { return w.paths.data() + at[k - i]; })) {
-            batch.start = batch.end = 0;
-        }
+        batch.Reach(AT_FDCWD, i, last, [&](std::size_t k) { return w.paths.data() + at[k - i]; });
     }
     if (i >= batch.start && i < batch.end) {
         const std::size_t k = i - batch.start;

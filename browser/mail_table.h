@@ -45,8 +45,6 @@ public:
     std::string_view Keep(std::string_view text) { return Texts().Keep(text); }
     // Takes over every text of arena; views of them stay valid.
     void Adopt(toolkit::TextArena&& arena) { Texts().Adopt(std::move(arena)); }
-    // Keeps the texts alive for a holder of views (e.g. a list showing them).
-    std::shared_ptr<const void> Storage() const { return texts_; }
 
 private:
     toolkit::TextArena& Texts() {

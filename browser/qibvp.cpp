@@ -557,10 +557,9 @@ void TForm1::FillMailList(std::optional<int32_t> keep) {
         for (std::size_t i = 0; i < MailTable.size(); ++i)
             if (MailTable[i].Index == *keep) current = static_cast<int>(i);
     }
-    LBoxHedder->SetRows(
-        MailTable.size(),
-        [this](std::size_t i) { return i < MailTable.size() ? MailTable[i].RowText : std::string_view(); },
-        MailTable.Storage());
+    LBoxHedder->SetRows(MailTable.size(), [this](std::size_t i) {
+        return i < MailTable.size() ? MailTable[i].RowText : std::string_view();
+    });
     if (current >= 0) LBoxHedder->SetItemIndex(current);
     if (!keep) MmoHonbun->clear();
 }

@@ -106,12 +106,6 @@ std::string UnreadableReason(const std::string& path) {
 
 namespace {
 
-// Reads the regular file at path into data until its end, or until
-// enough(data) says the bytes so far suffice. Room for the first read is
-// firstChunk bytes, or with firstChunk 0 the size the file had when opened (a
-// hint only: it may grow or shrink meanwhile); the buffer then grows
-// geometrically, so every byte is read straight into place and a whole file
-// needs no second copy.
 // The first read of a file; with waited, one that tells whether the bytes
 // had to come from the disk (where the system can say so).
 ssize_t FirstRead(int fd, char* into, std::size_t room, bool* waited) {
@@ -130,6 +124,12 @@ ssize_t FirstRead(int fd, char* into, std::size_t room, bool* waited) {
     return ::read(fd, into, room);
 }
 
+// Reads the regular file at path into data until its end, or until
+// enough(data) says the bytes so far suffice. Room for the first read is
+// firstChunk bytes, or with firstChunk 0 the size the file had when opened (a
+// hint only: it may grow or shrink meanwhile); the buffer then grows
+// geometrically, so every byte is read straight into place and a whole file
+// needs no second copy.
 template <typename Buffer, typename Enough>
 void ReadRegularFile(const std::string& path, const ListedFile& listed, std::size_t firstChunk, Buffer& data,
                      Enough&& enough, bool* waited = nullptr) {

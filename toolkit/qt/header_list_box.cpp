@@ -18,8 +18,8 @@
 namespace toolkit {
 
 // Rows as Shift_JIS texts; pieces are split and converted only when drawn.
-// The texts are views: into storage the caller shares, or into the model's own
-// copies of rows added one by one.
+// The texts come from the caller's source as they are drawn, or are the
+// model's own copies of rows added one by one.
 class HeaderListModel : public QAbstractTableModel {
 public:
     explicit HeaderListModel(QObject* parent) : QAbstractTableModel(parent) {}
@@ -51,7 +51,7 @@ public:
         return {};
     }
 
-    void Reset(std::size_t count, HeaderListBox::RowTextSource textAt, std::shared_ptr<const void> owner) {
+    void Reset(std::size_t count, HeaderListBox::RowTextSource textAt) {
         beginResetModel();
         added_.clear();
         added_.shrink_to_fit();
@@ -59,15 +59,7 @@ public:
         // Qt counts rows in int.
         count_ = std::min<std::size_t>(count, static_cast<std::size_t>(std::numeric_limits<int>::max()));
         textAt_ = std::move(textAt);
-        owner_ = std::move(owner);
         endResetModel();
-    }
-
-    void Reset(std::vector<std::string_view> texts, std::shared_ptr<const void> owner) {
-        auto rows = std::make_shared<std::vector<std::string_view>>(std::move(texts));
-        const std::size_t count = rows->size();
-        Reset(count, [rows = rows.get()](std::size_t row) { return (*rows)[row]; },
-              std::shared_ptr<const void>(new Held{std::move(rows), std::move(owner)}));
     }
 
     // Rows added one by one are copies the model keeps.
@@ -75,7 +67,6 @@ public:
         if (added_.size() != count_) {
             // Rows set from outside become copies of ours, so that they can grow.
             for (std::size_t r = 0; r < count_; ++r) added_.push_back(addedTexts_.Keep(textAt_(r)));
-            owner_.reset();
         }
         const int row = static_cast<int>(count_);
         beginInsertRows({}, row, row);
@@ -91,14 +82,8 @@ public:
     }
 
 private:
-    struct Held {
-        std::shared_ptr<std::vector<std::string_view>> rows;
-        std::shared_ptr<const void> owner;
-    };
-
     std::size_t count_ = 0;
     HeaderListBox::RowTextSource textAt_;
-    std::shared_ptr<const void> owner_;
     std::vector<std::string_view> added_;
     TextArena addedTexts_;
 
@@ -258,17 +243,11 @@ HeaderListBox::HeaderListBox(QWidget* parent) : QWidget(parent), model_(new Head
 HeaderListBox::~HeaderListBox() = default;
 
 
-void HeaderListBox::Clear() { model_->Reset({}, nullptr); }
+void HeaderListBox::Clear() { model_->Reset(0, nullptr); }
 
 void HeaderListBox::AddRow(std::string_view text) { model_->Append(text); }
 
-void HeaderListBox::SetRows(std::vector<std::string_view> texts, std::shared_ptr<const void> owner) {
-    model_->Reset(std::move(texts), std::move(owner));
-}
-
-void HeaderListBox::SetRows(std::size_t count, RowTextSource textAt, std::shared_ptr<const void> owner) {
-    model_->Reset(count, std::move(textAt), std::move(owner));
-}
+void HeaderListBox::SetRows(std::size_t count, RowTextSource textAt) { model_->Reset(count, std::move(textAt)); }
 
 int HeaderListBox::Count() const { return static_cast<int>(model_->Count()); }
 

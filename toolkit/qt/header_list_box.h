@@ -43,14 +43,11 @@ public:
     // Rows.
     void Clear();
     void AddRow(std::string_view text);  // keeps a copy
-    // Replaces every row at once. The texts are not copied: owner keeps them
-    // alive as long as the list shows them.
-    void SetRows(std::vector<std::string_view> texts, std::shared_ptr<const void> owner);
     // Replaces every row at once with count rows whose texts textAt gives when
     // asked (while drawing): nothing is held per row. textAt must answer for
     // every row below count until the rows are replaced again.
     using RowTextSource = std::function<std::string_view(std::size_t)>;
-    void SetRows(std::size_t count, RowTextSource textAt, std::shared_ptr<const void> owner);
+    void SetRows(std::size_t count, RowTextSource textAt);
     int Count() const;
     std::string_view RowText(int row) const;
 
