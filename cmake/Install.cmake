@@ -67,10 +67,10 @@ set(CPACK_DEBIAN_PACKAGE_SECTION mail)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# Shared libraries (Qt, CUPS, GMime for the attachments) are found by shlibdeps; these are read at run time: the
-# fonts the Japanese text is drawn in, Qt's own dialog texts and the plugin
-# that draws the window icon (an SVG).
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-ipafont-gothic, fonts-ipafont-mincho, qt6-translations-l10n, libqt6svg6")
+# Shared libraries (Qt, GMime for the attachments) are found by shlibdeps; these are read at run time: the
+# fonts the Japanese text is drawn in, Qt's own dialog texts, the plugin
+# that draws the window icon (an SVG) and the CUPS library, opened on the first print job.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-ipafont-gothic, fonts-ipafont-mincho, qt6-translations-l10n, libqt6svg6, libcups2")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "cups")
 set(CPACK_PACKAGING_INSTALL_PREFIX "${CMAKE_INSTALL_PREFIX}")
 set(CPACK_STRIP_FILES ON)

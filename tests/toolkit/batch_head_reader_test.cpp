@@ -2,11 +2,16 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <pthread.h>
+#include <sched.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "temp_folder.h"
@@ -73,4 +78,57 @@ TEST(BatchHeadReader, GivesWholeHeadsAndLeavesTheRest) {
     EXPECT_TRUE(large.Whole(0));
     EXPECT_EQ(large.Head(0), longBody);
     ::close(folderFd);
+}
+
+// A batch from memory that takes long only because other threads had the
+// processor (the window building itself while its scan reads) did not wait
+// for the disk: else the scan would give up batches for nothing.
+TEST(BatchHeadReader, APreemptedBatchDidNotWait) {
+    toolkit::BatchHeadReader reader;
+    if (!reader.Ready()) GTEST_SKIP() << "no io_uring here";
+    TempFolder folder("batch_preempted");
+    std::vector<std::string> names;
+    for (int i = 0; i < 32; ++i) {
+        names.push_back("m" + std::to_string(i) + ".qib");
+        folder.Write(names.back(), "Subject: s\r\n\r\nbody");
+    }
+    std::vector<const char*> batch;
+    for (const std::string& name : names) batch.push_back(name.c_str());
+    const int folderFd = ::open(folder.dir().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(folderFd, 0);
+    reader.Read(folderFd, batch);  // now all in memory
+
+    // This thread and two spinning ones share one processor.
+    cpu_set_t before;
+    ASSERT_EQ(::pthread_getaffinity_np(::pthread_self(), sizeof before, &before), 0);
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+        if (CPU_ISSET(cpu, &before)) {
+            CPU_SET(cpu, &one);
+            break;
+        }
+    ASSERT_EQ(::pthread_setaffinity_np(::pthread_self(), sizeof one, &one), 0);
+    std::atomic<bool> stop{false};
+    std::vector<std::thread> spinners;
+    for (int i = 0; i < 2; ++i)
+        spinners.emplace_back([&stop] {
+            while (!stop.load(std::memory_order_relaxed)) {
+            }
+        });
+    int slow = 0;
+    int waited = 0;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (slow < 10 && std::chrono::steady_clock::now() < deadline) {
+        const auto start = std::chrono::steady_clock::now();
+        reader.Read(folderFd, batch);
+        if (std::chrono::steady_clock::now() - start > std::chrono::milliseconds(2)) ++slow;
+        for (std::size_t i = 0; i < batch.size(); ++i) waited += reader.Waited(i) ? 1 : 0;
+    }
+    stop = true;
+    for (std::thread& t : spinners) t.join();
+    ::pthread_setaffinity_np(::pthread_self(), sizeof before, &before);
+    ::close(folderFd);
+    if (slow == 0) GTEST_SKIP() << "no batch was preempted";
+    EXPECT_EQ(waited, 0) << slow << " batches took long";
 }

@@ -1,6 +1,7 @@
 #include "batch_head_reader.h"
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -41,6 +42,13 @@ enum Step : unsigned { kOpen = 0, kRead = 1, kClose = 2 };
 
 // 32 small files from memory take about 0.2 ms here; from the disk, 3 ms.
 constexpr auto kFromDisk = std::chrono::milliseconds(1);
+
+// Times this thread went to sleep of its own accord (to wait), as opposed to
+// being preempted by the program's other threads.
+long SleepsOfThisThread() {
+    rusage usage{};
+    return ::getrusage(RUSAGE_THREAD, &usage) == 0 ? usage.ru_nvcsw : 0;
+}
 
 struct Outcome {
     int open = 0;
@@ -117,11 +125,13 @@ void BatchHeadReader::Read(int folderFd, const std::vector<const char*>& names) 
     for (const bool nowait : {true, false}) {
         std::vector<Outcome> outcomes(n);
         const auto start = std::chrono::steady_clock::now();
+        const long sleeps = SleepsOfThisThread();
         const bool submitted = Submit(ring_->ring, folderFd, names, which, buffer_.get(), room_, nowait, outcomes);
         // An open that needs the disk hands the whole chain to the kernel's
         // workers, where a read no longer says it would wait: a batch that
-        // took far longer than memory allows came from the disk.
-        if (nowait && std::chrono::steady_clock::now() - start > kFromDisk)
+        // slept for them far longer than memory allows came from the disk.
+        // One that only lost the processor to the window's own start-up did not.
+        if (nowait && std::chrono::steady_clock::now() - start > kFromDisk && SleepsOfThisThread() != sleeps)
             for (const std::size_t i : which) waited_[i] = 1;
         if (!submitted) {
             ring_->ready = false;  // a ring left in an unknown state is not used again

@@ -1,12 +1,14 @@
 #include "cups_submit.h"
 
 #include <cups/cups.h>
+#include <dlfcn.h>
 
 #include <QByteArray>
 #include <QPageLayout>
 #include <QPrintEngine>
 #include <QPrinter>
 #include <QStringList>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -17,6 +19,37 @@ namespace toolkit {
 namespace {
 // Where Qt's CUPS engine keeps the print dialog's options (name, value, ...).
 constexpr auto kCupsOptions = QPrintEngine::PrintEnginePropertyKey(0xfe00);
+
+// The CUPS library is opened on the first job, not at start-up: with its own
+// libraries (TLS, Kerberos, Avahi) it would add milliseconds to every start.
+struct CupsLibrary {
+    decltype(&cupsPrintFile) printFile = nullptr;
+    decltype(&cupsLastErrorString) lastErrorString = nullptr;
+    std::string failure;  // why the library is not there
+};
+
+const CupsLibrary& Cups() {
+    static const CupsLibrary library = [] {
+        CupsLibrary found;
+        void* handle = nullptr;
+        for (const char* name : {"libcups.so.2", "libcups.2.dylib", "libcups.so"})
+            if ((handle = ::dlopen(name, RTLD_NOW | RTLD_LOCAL)) != nullptr) break;
+        if (handle == nullptr) {
+            const char* reason = ::dlerror();
+            found.failure = reason != nullptr ? reason : "libcups.so.2";
+            return found;
+        }
+        found.printFile = reinterpret_cast<decltype(&cupsPrintFile)>(::dlsym(handle, "cupsPrintFile"));
+        found.lastErrorString = reinterpret_cast<decltype(&cupsLastErrorString)>(::dlsym(handle, "cupsLastErrorString"));
+        if (found.printFile == nullptr || found.lastErrorString == nullptr) found.failure = "cupsPrintFile";
+        return found;
+    }();
+    return library;
+}
+
+[[noreturn]] void Refused(const std::string& reason) {
+    throw PrinterError(std::string("プリンタが印刷を受け付けません (") + reason + ")");
+}
 }  // namespace
 
 void SubmitToCupsQueue(QPrinter& printer, const QString& file, const QString& title) {
@@ -45,9 +78,11 @@ void SubmitToCupsQueue(QPrinter& printer, const QString& file, const QString& ti
     for (auto& [name, value] : options) cupsOptions.push_back({name.data(), value.data()});
     // A queue instance ("queue/instance") prints on its queue.
     const QByteArray queue = printer.printerName().section(u'/', 0, 0).toLocal8Bit();
-    const int job = cupsPrintFile(queue.constData(), file.toLocal8Bit().constData(), title.toLocal8Bit().constData(),
-                                  static_cast<int>(cupsOptions.size()), cupsOptions.data());
-    if (job == 0) throw PrinterError(std::string("プリンタが印刷を受け付けません (") + cupsLastErrorString() + ")");
+    const CupsLibrary& cups = Cups();
+    if (!cups.failure.empty()) Refused(cups.failure);
+    const int job = cups.printFile(queue.constData(), file.toLocal8Bit().constData(), title.toLocal8Bit().constData(),
+                                   static_cast<int>(cupsOptions.size()), cupsOptions.data());
+    if (job == 0) Refused(cups.lastErrorString());
 }
 
 }  // namespace toolkit
