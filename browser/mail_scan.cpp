@@ -35,14 +35,17 @@ constexpr std::size_t kBlock = toolkit::BatchHeadReader::kMostFiles;
 
 // Returns whether the head had to come from the disk. Once one reader has
 // found the folder coming from the disk, all read file by file (fromDisk).
+// One slow batch says nothing of the disk (the window's start-up may have
+// held its thread up), so only the folder found on the disk, or a file read
+// alone that waited, counts.
 bool ReadRow(ScanWorker& w, const std::string& programDir, const toolkit::FolderListing& listing, std::size_t r,
              THedderData& row, std::atomic<bool>& fromDisk) {
     const std::size_t end = std::min(listing.entries.size(), (r / kBlock + 1) * kBlock);
-    bool waited = false;
     std::string_view text;
     if (fromDisk.load(std::memory_order_relaxed)) w.reader.heads.fromDisk = true;
-    const bool batched = w.reader.ReadBatched(programDir, listing, r, end, false, text, waited);
+    const bool batched = w.reader.ReadBatched(programDir, listing, r, end, false, text);
     if (w.reader.heads.fromDisk) fromDisk.store(true, std::memory_order_relaxed);
+    bool waited = w.reader.heads.fromDisk;
     if (!batched) {
         w.reader.Read(programDir, listing, r, false);
         waited = waited || w.reader.head.Waited();
@@ -103,11 +106,10 @@ bool ListedBatch::Reach(int folderFd, std::size_t i, std::size_t last,
 }
 
 bool ListedMailReader::ReadBatched(const std::string& dir, const toolkit::FolderListing& listing, std::size_t i,
-                                   std::size_t end, bool wholeFile, std::string_view& text, bool& waited) {
+                                   std::size_t end, bool wholeFile, std::string_view& text) {
     ListedBatch& batch = wholeFile ? wholes : heads;
     if (!batch.Reach(listing, i, end)) return false;
     const std::size_t k = i - batch.start;
-    waited = batch.reader.Waited(k);
     if (!(wholeFile ? batch.reader.Whole(k) : batch.reader.Got(k))) return false;
     path.assign(dir);
     path += listing.entries[i];

@@ -74,9 +74,9 @@ struct ListedMailReader {
     // The same from the batch of entries i..end-1 read together (read first
     // when i is not in the last batch), the text in text. False when the
     // batch did not give what Read would (the whole head, or with wholeFile
-    // the whole file): Read it alone. waited: it had to come from the disk.
+    // the whole file): Read it alone.
     bool ReadBatched(const std::string& dir, const toolkit::FolderListing& listing, std::size_t i, std::size_t end,
-                     bool wholeFile, std::string_view& text, bool& waited);
+                     bool wholeFile, std::string_view& text);
     // Gives the row the fields and path last read, its texts kept in texts.
     void Pack(THedderData& row);
     // After a mail too large for memory: lets the buffers go.

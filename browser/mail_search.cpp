@@ -482,8 +482,7 @@ FolderSearchResult FindMailsInFolder(const std::string& programDir, const MailQu
             // A body search reads each file whole, once; the fields alone need only its head.
             const std::size_t end = std::min(count, (i / kBlock + 1) * kBlock);
             std::string_view text;
-            bool waited = false;
-            if (!w.reader.ReadBatched(programDir, listing, i, end, query.body, text, waited))
+            if (!w.reader.ReadBatched(programDir, listing, i, end, query.body, text))
                 text = w.reader.Read(programDir, listing, i, query.body);
             const MailHeaderFields& f = w.reader.fields;
             if (!any || !(FieldsMatch(matcher, query, f.Subject, f.FromName, f.FromAddress) ||
