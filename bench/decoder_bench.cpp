@@ -72,10 +72,12 @@ void BM_Appending(benchmark::State& state, const std::string& form) {
 
 // Whole line pipelines of qibtool decode euc / base64 / header.
 void BM_EucLineToSjis(benchmark::State& state) {
-    std::string out;
+    std::string scratch, out;
     RunLines(state, "euc", [&](std::string_view line) {
         out.clear();
-        codex::AppendJisToSjis(codex::EucToJis(line), out);
+        scratch.clear();
+        codex::AppendEucToJis(line, scratch);
+        codex::AppendJisToSjis(scratch, out);
         benchmark::DoNotOptimize(out.data());
     });
 }

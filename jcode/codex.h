@@ -27,5 +27,6 @@ void AppendBase64(std::string_view text, std::string& out);
 void AppendQuotedPrintable(std::string_view text, std::string& out);
 void AppendTransfer(char letter, std::string_view text, std::string& out);
 void AppendJisToSjis(std::string_view text, std::string& out);
+void AppendEucToJis(std::string_view text, std::string& out);
 
 }  // namespace codex

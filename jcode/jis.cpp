@@ -174,14 +174,23 @@ std::string JisToSjis(std::string_view text) {
     return out;
 }
 
-std::string EucToJis(std::string_view text) {
+void AppendEucToJis(std::string_view text, std::string& out) {
     const auto* p = reinterpret_cast<const unsigned char*>(text.data());
     const std::size_t n = text.size();
+    // ASCII alone passes through unchanged.
+    std::size_t plain = 0;
+    while (plain < n && p[plain] < 0x80) ++plain;
+    if (plain == n) {
+        out.append(text);
+        return;
+    }
     // Worst case: single ASCII bytes and pairs alternating, each after its
     // escape. Written in place, then cut.
-    std::string out(3 * n + 3, '\0');
-    auto* const first = reinterpret_cast<unsigned char*>(out.data());
-    unsigned char* o = first;
+    const std::size_t start = out.size();
+    out.resize(start + 3 * n + 3);
+    auto* const first = reinterpret_cast<unsigned char*>(out.data() + start);
+    std::memcpy(first, p, plain);
+    unsigned char* o = first + plain;
     const auto escape = [&o](char final1, char final2) {
         o[0] = 0x1B;
         o[1] = static_cast<unsigned char>(final1);
@@ -190,7 +199,7 @@ std::string EucToJis(std::string_view text) {
     };
     const auto isPair = [&](std::size_t at) { return at + 1 < n && p[at] >= 0x81 && p[at + 1] >= 0x81; };
     bool open = false;
-    std::size_t i = 0;
+    std::size_t i = plain;
     // Whole runs at a time: ASCII bytes, or pairs of bytes of 0x81 and above.
     while (i < n) {
         if (p[i] < 0x80) {
@@ -212,7 +221,12 @@ std::string EucToJis(std::string_view text) {
         }
     }
     if (open) escape('(', 'J');
-    out.resize(static_cast<std::size_t>(o - first));
+    out.resize(start + static_cast<std::size_t>(o - first));
+}
+
+std::string EucToJis(std::string_view text) {
+    std::string out;
+    AppendEucToJis(text, out);
     return out;
 }
 

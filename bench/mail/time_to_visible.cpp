@@ -3,7 +3,8 @@
 // screen before it rests for 300 ms (the window as the user sees it, painted;
 // the process is then ended), an exit command until it exits. The commands run in turn,
 // RUNS rounds after one warm-up round; prints each one's median, minimum and
-// maximum in milliseconds and each one's median ratio to the first.
+// maximum in milliseconds, each one's median ratio to the first, and the
+// median processor time (user + system, all its threads) it used.
 // --before SHELL_COMMAND runs that command before every timed run (say, to
 // empty the page cache).
 // usage: time_to_visible [--before SHELL_COMMAND] RUNS {window|exit} CMD [ARGS...] [:: {window|exit} CMD [ARGS...]]...
@@ -12,6 +13,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -30,6 +32,7 @@ struct Command {
     std::vector<char*> argv;
     std::vector<double> ms;      // to the end: exit, or the window painted
     std::vector<double> mapped;  // window: to the map
+    std::vector<double> cpu;     // user + system
 };
 
 int damageEvent = 0;
@@ -38,6 +41,11 @@ Damage screenDamage = 0;
 using Clock = std::chrono::steady_clock;
 
 double Since(Clock::time_point t0) { return std::chrono::duration<double, std::milli>(Clock::now() - t0).count(); }
+
+double CpuMs(const rusage& ru) {
+    const auto ms = [](const timeval& t) { return t.tv_sec * 1e3 + t.tv_usec / 1e3; };
+    return ms(ru.ru_utime) + ms(ru.ru_stime);
+}
 
 pid_t Start(Command& c) {
     const pid_t pid = fork();
@@ -88,8 +96,10 @@ double RunWindow(Display* dpy, Command& c) {
     }
     kill(pid, SIGTERM);
     int status = 0;
-    waitpid(pid, &status, 0);
+    rusage ru{};
+    wait4(pid, &status, 0, &ru);
     c.mapped.push_back(mapped);
+    c.cpu.push_back(CpuMs(ru));
     return painted;
 }
 
@@ -97,8 +107,10 @@ double RunExit(Command& c) {
     const Clock::time_point t0 = Clock::now();
     const pid_t pid = Start(c);
     int status = 0;
-    waitpid(pid, &status, 0);
+    rusage ru{};
+    wait4(pid, &status, 0, &ru);
     const double ms = Since(t0);
+    c.cpu.push_back(CpuMs(ru));
     if (!WIFEXITED(status) || WEXITSTATUS(status) > 1) std::fprintf(stderr, "%s failed\n", c.argv[0]);
     return ms;
 }
@@ -152,7 +164,12 @@ int main(int argc, char** argv) {
             if (before && std::system(before) != 0) std::fprintf(stderr, "the command before failed\n");
             const double ms = c.window ? RunWindow(dpy, c) : RunExit(c);
             if (ms < 0) return 1;
-            if (round > 0) c.ms.push_back(ms);  // round 0 warms the caches
+            if (round > 0) {
+                c.ms.push_back(ms);
+            } else {  // round 0 warms the caches
+                c.cpu.clear();
+                c.mapped.clear();
+            }
         }
     }
     const double first = Median(commands[0].ms);
@@ -162,9 +179,9 @@ int main(int argc, char** argv) {
         const double m = Median(c.ms);
         char mappedText[32] = "";
         if (c.window) std::snprintf(mappedText, sizeof mappedText, "mapped %7.1f", Median(c.mapped));
-        std::printf("%9.1f ms  (min %7.1f, max %7.1f)  ratio %.2f  %-14s  %s %s\n", m,
+        std::printf("%9.1f ms  (min %7.1f, max %7.1f)  ratio %.2f  cpu %7.1f  %-14s  %s %s\n", m,
                     *std::min_element(c.ms.begin(), c.ms.end()), *std::max_element(c.ms.begin(), c.ms.end()),
-                    m / first, mappedText, c.window ? "painted" : "exit   ", line.c_str());
+                    m / first, Median(c.cpu), mappedText, c.window ? "painted" : "exit   ", line.c_str());
     }
     XCloseDisplay(dpy);
     return 0;

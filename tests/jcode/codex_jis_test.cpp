@@ -76,6 +76,12 @@ TEST(EucToJis, RunsGetEscapes) {
     EXPECT_EQ(EucToJis(Bytes({'a', 0x80, 'b'})), "ab");
     EXPECT_EQ(EucToJis("plain ASCII"), "plain ASCII");
     EXPECT_EQ(EucToJis(Bytes({0x8E, 0xB1})), Bytes({ESC, '$', 'B', 0x0E, 0x31, ESC, '(', 'J'}));
+    // The appending form keeps what the buffer held, with or without a pair after ASCII.
+    std::string out = "kept";
+    AppendEucToJis(Bytes({'a', 'b', 0xA4, 0xA2}), out);
+    EXPECT_EQ(out, "kept" + Bytes({'a', 'b', ESC, '$', 'B', 0x24, 0x22, ESC, '(', 'J'}));
+    AppendEucToJis("c", out);
+    EXPECT_EQ(out, "kept" + Bytes({'a', 'b', ESC, '$', 'B', 0x24, 0x22, ESC, '(', 'J'}) + "c");
 }
 
 TEST(EucToJis, RoundTripsEveryJisX0208Code) {

@@ -33,7 +33,9 @@ void DecodeLine(Mode mode, std::string_view line, std::string& scratch, std::str
             codex::AppendJisToSjis(line, out);
             break;
         case Mode::Euc:
-            codex::AppendJisToSjis(codex::EucToJis(line), out);
+            scratch.clear();
+            codex::AppendEucToJis(line, scratch);
+            codex::AppendJisToSjis(scratch, out);
             break;
         case Mode::Utf8:
             uni2sj::AppendUtf8ToSjis(line, out);
