@@ -100,7 +100,10 @@ TEST(BatchHeadReader, APreemptedBatchDidNotWait) {
 
     // This thread and two spinning ones share one processor.
     cpu_set_t before;
-    ASSERT_EQ(::pthread_getaffinity_np(::pthread_self(), sizeof before, &before), 0);
+    if (::pthread_getaffinity_np(::pthread_self(), sizeof before, &before) != 0) {
+        ::close(folderFd);
+        GTEST_SKIP() << "no affinity here";
+    }
     cpu_set_t one;
     CPU_ZERO(&one);
     for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
@@ -108,7 +111,10 @@ TEST(BatchHeadReader, APreemptedBatchDidNotWait) {
             CPU_SET(cpu, &one);
             break;
         }
-    ASSERT_EQ(::pthread_setaffinity_np(::pthread_self(), sizeof one, &one), 0);
+    if (::pthread_setaffinity_np(::pthread_self(), sizeof one, &one) != 0) {
+        ::close(folderFd);
+        GTEST_SKIP() << "threads cannot be pinned here";
+    }
     std::atomic<bool> stop{false};
     std::vector<std::thread> spinners;
     for (int i = 0; i < 2; ++i)
