@@ -32,13 +32,13 @@ const CupsLibrary& Cups() {
     static const CupsLibrary library = [] {
         CupsLibrary found;
         void* handle = nullptr;
-        for (const char* name : {"libcups.so.2", "libcups.2.dylib", "libcups.so"})
+        for (const char* name : {"libcups.so.2", "libcups.2.dylib", "libcups.so"}) {
             if ((handle = ::dlopen(name, RTLD_NOW | RTLD_LOCAL)) != nullptr) break;
-        if (handle == nullptr) {
             const char* reason = ::dlerror();
-            found.failure = reason != nullptr ? reason : "libcups.so.2";
-            return found;
+            if (found.failure.empty()) found.failure = reason != nullptr ? reason : name;  // the usual name's reason
         }
+        if (handle == nullptr) return found;
+        found.failure.clear();
         found.printFile = reinterpret_cast<decltype(&cupsPrintFile)>(::dlsym(handle, "cupsPrintFile"));
         found.lastErrorString = reinterpret_cast<decltype(&cupsLastErrorString)>(::dlsym(handle, "cupsLastErrorString"));
         if (found.printFile == nullptr || found.lastErrorString == nullptr) found.failure = "cupsPrintFile";
@@ -82,7 +82,10 @@ void SubmitToCupsQueue(QPrinter& printer, const QString& file, const QString& ti
     if (!cups.failure.empty()) Refused(cups.failure);
     const int job = cups.printFile(queue.constData(), file.toLocal8Bit().constData(), title.toLocal8Bit().constData(),
                                    static_cast<int>(cupsOptions.size()), cupsOptions.data());
-    if (job == 0) Refused(cups.lastErrorString());
+    if (job == 0) {
+        const char* reason = cups.lastErrorString();
+        Refused(reason != nullptr ? reason : "");
+    }
 }
 
 }  // namespace toolkit
