@@ -31,8 +31,6 @@ struct ScanWorker {
 // readers on 2 cores took 3.3 s and 3.0 s against 4.5 s with 2).
 constexpr unsigned kMostReaders = 32;
 
-constexpr std::size_t kBlock = toolkit::BatchHeadReader::kMostFiles;
-
 // Returns whether the head had to come from the disk. Once one reader has
 // found the folder coming from the disk, all read file by file (fromDisk).
 // One slow batch says nothing of the disk (the window's start-up may have
@@ -40,10 +38,9 @@ constexpr std::size_t kBlock = toolkit::BatchHeadReader::kMostFiles;
 // alone that waited, counts.
 bool ReadRow(ScanWorker& w, const std::string& programDir, const toolkit::FolderListing& listing, std::size_t r,
              THedderData& row, std::atomic<bool>& fromDisk) {
-    const std::size_t end = std::min(listing.entries.size(), (r / kBlock + 1) * kBlock);
     std::string_view text;
     if (fromDisk.load(std::memory_order_relaxed)) w.reader.heads.fromDisk = true;
-    const bool batched = w.reader.ReadBatched(programDir, listing, r, end, false, text);
+    const bool batched = w.reader.ReadBatched(programDir, listing, r, false, text);
     if (w.reader.heads.fromDisk) fromDisk.store(true, std::memory_order_relaxed);
     bool waited = w.reader.heads.fromDisk;
     if (!batched) {
@@ -106,9 +103,9 @@ bool ListedBatch::Reach(int folderFd, std::size_t i, std::size_t last,
 }
 
 bool ListedMailReader::ReadBatched(const std::string& dir, const toolkit::FolderListing& listing, std::size_t i,
-                                   std::size_t end, bool wholeFile, std::string_view& text) {
+                                   bool wholeFile, std::string_view& text) {
     ListedBatch& batch = wholeFile ? wholes : heads;
-    if (!batch.Reach(listing, i, end)) return false;
+    if (!batch.Reach(listing, i, RowBlockEnd(i, listing.entries.size()))) return false;
     const std::size_t k = i - batch.start;
     if (!(wholeFile ? batch.reader.Whole(k) : batch.reader.Got(k))) return false;
     path.assign(dir);
@@ -191,7 +188,7 @@ MailScan ScanMailRows(const std::string& programDir, unsigned threads) {
             fail();
         }
         return w.reader.head.Waited();
-    }, kBlock);
+    }, kRowBlock);
     for (ScanWorker& w : workers) {
         for (std::size_t k = 0; k < scan.longest.size(); ++k) scan.longest[k] = std::max(scan.longest[k], w.longest[k]);
         scan.table.Adopt(std::move(w.reader.texts));

@@ -2,6 +2,7 @@
 // the mail table, with the column width estimates.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -32,6 +33,14 @@ struct MailScan {
     // its own thread, while the window is being built).
     bool sortedByDate = false;
 };
+
+// Rows go to a scan's or a search's threads in blocks of this many, each
+// block read a batch at a time; a batch never reaches into another block.
+inline constexpr std::size_t kRowBlock = toolkit::BatchHeadReader::kMostFiles;
+// The end of the block of row i, of count rows.
+inline std::size_t RowBlockEnd(std::size_t i, std::size_t count) {
+    return std::min(count, (i / kRowBlock + 1) * kRowBlock);
+}
 
 // Entries of a folder listing read a batch at a time (see BatchHeadReader).
 struct ListedBatch {
@@ -71,12 +80,12 @@ struct ListedMailReader {
     // file's head, or with wholeFile from all of it. Returns the text read,
     // valid until the next Read. Throws toolkit::Error naming the file.
     std::string_view Read(const std::string& dir, const toolkit::FolderListing& listing, std::size_t i, bool wholeFile);
-    // The same from the batch of entries i..end-1 read together (read first
-    // when i is not in the last batch), the text in text. False when the
-    // batch did not give what Read would (the whole head, or with wholeFile
-    // the whole file): Read it alone.
-    bool ReadBatched(const std::string& dir, const toolkit::FolderListing& listing, std::size_t i, std::size_t end,
-                     bool wholeFile, std::string_view& text);
+    // The same from the batch of entries i up to the end of i's block read
+    // together (read first when i is not in the last batch), the text in text.
+    // False when the batch did not give what Read would (the whole head, or
+    // with wholeFile the whole file): Read it alone.
+    bool ReadBatched(const std::string& dir, const toolkit::FolderListing& listing, std::size_t i, bool wholeFile,
+                     std::string_view& text);
     // Gives the row the fields and path last read, its texts kept in texts.
     void Pack(THedderData& row);
     // After a mail too large for memory: lets the buffers go.

@@ -342,9 +342,6 @@ bool BodyMatches(const TextMatcher& matcher, const RawBodyFilter& filter, std::s
 
 namespace {
 
-// Rows go to the threads in blocks, which the searches read a batch at a time.
-constexpr std::size_t kBlock = toolkit::BatchHeadReader::kMostFiles;
-
 // Runs row(worker, index) for every index on threads, with the progress
 // reports and the cancel of SearchProgress; true when cancelled.
 template <typename Row>
@@ -371,7 +368,7 @@ bool RunRows(std::size_t count, unsigned threads, const SearchProgress& progress
                 cancel.store(true, std::memory_order_relaxed);
                 throw Cancelled{};
             }
-        }, kBlock);
+        }, kRowBlock);
     } catch (const Cancelled&) {
         return true;
     }
@@ -399,11 +396,11 @@ struct BodyWorker {
 // it can (see BatchHeadReader), else read alone; valid until the next call.
 std::string_view WholeMailOfRow(const TMailTable& table, std::size_t i, BodyWorker& w) {
     ListedBatch& batch = w.reader.wholes;
-    const std::size_t last = std::min(table.size(), (i / kBlock + 1) * kBlock);
+    const std::size_t last = RowBlockEnd(i, table.size());
     if ((i < batch.start || i >= batch.end) && batch.Usable()) {
         w.paths.clear();
         std::vector<std::size_t> at;
-        for (std::size_t k = i; k < std::min(last, i + kBlock); ++k) {
+        for (std::size_t k = i; k < last; ++k) {
             at.push_back(w.paths.size());
             w.paths += table[k].FilePath;
             w.paths.push_back('\0');
@@ -480,9 +477,8 @@ FolderSearchResult FindMailsInFolder(const std::string& programDir, const MailQu
         BodyWorker& w = workers[worker];
         try {
             // A body search reads each file whole, once; the fields alone need only its head.
-            const std::size_t end = std::min(count, (i / kBlock + 1) * kBlock);
             std::string_view text;
-            if (!w.reader.ReadBatched(programDir, listing, i, end, query.body, text))
+            if (!w.reader.ReadBatched(programDir, listing, i, query.body, text))
                 text = w.reader.Read(programDir, listing, i, query.body);
             const MailHeaderFields& f = w.reader.fields;
             if (!any || !(FieldsMatch(matcher, query, f.Subject, f.FromName, f.FromAddress) ||

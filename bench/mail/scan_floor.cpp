@@ -121,7 +121,6 @@ unsigned long long ReadShareUring(const std::vector<Entry>& entries, std::atomic
         for (unsigned seen = 0; seen < n;) {
             io_uring_cqe* cqe = nullptr;
             if (io_uring_wait_cqe(&ring, &cqe) < 0) break;
-            if (std::getenv("URING_DEBUG") && b == 0) std::fprintf(stderr, "%llu %d\n", static_cast<unsigned long long>(cqe->user_data), cqe->res);
             if (cqe->user_data == 1 && cqe->res > 0) total += static_cast<unsigned long long>(cqe->res);
             io_uring_cqe_seen(&ring, cqe);
             ++seen;
@@ -136,7 +135,7 @@ unsigned long long ReadShareUring(const std::vector<Entry>& entries, std::atomic
 
 int main(int argc, char** argv) {
     if (argc < 2 || argc % 2 != 0) {
-        std::fprintf(stderr, "usage: scan_floor DIR [--first N] [--threads N] [--order listing|inode] [--ahead K]\n");
+        std::fprintf(stderr, "usage: scan_floor DIR [--first N] [--threads N] [--order listing|inode] [--ahead K] [--uring 1]\n");
         return 2;
     }
     Options o;
