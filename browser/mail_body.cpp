@@ -1,46 +1,30 @@
 #include "mail_body.h"
 
-#include <new>
-
-#include "body_cut.h"
+#include "body_text.h"
 #include "messages.h"
 #include "text_file.h"
+#include "text_lines.h"
 
 namespace {
 
-void ForEachLineOfBody(std::string_view text, const std::function<void(std::string_view)>& onLine) {
-    MailHeaderFields fields;
-    bool any = false;
-    ForEachBodyLine(text, fields, [&](std::string_view line) {
-        any = true;
-        onLine(line);
-    });
-    if (!any) onLine(messages::NoBody());
-}
-
-std::string JoinedBody(std::string_view text) {
-    std::string joined;
-    // Decoded lines are no longer than the file's, so this is the only
-    // allocation for any ordinary body.
-    joined.reserve(text.size());
-    bool first = true;
-    ForEachLineOfBody(text, [&](std::string_view line) {
-        if (!first) joined.push_back('\n');
-        first = false;
-        joined += line;
-    });
-    return joined;
+// The body as the view shows it: the no-body line when the mail holds no
+// text to read.
+std::string ShownBody(std::string_view mailText) {
+    std::string body = mailbody::BodyText(mailText);
+    if (body.empty()) body = messages::NoBody();
+    return body;
 }
 
 }  // namespace
 
 void ForEachMailBodyLine(const std::string& filePath, const std::function<void(std::string_view)>& onLine) {
-    ForEachLineOfBody(toolkit::ReadWholeFile(filePath), onLine);
+    const std::string body = ShownBody(toolkit::ReadWholeFile(filePath));
+    toolkit::ForEachLine(body, [&](std::string_view line) { onLine(line); });
 }
 
-std::string MailBodyText(const std::string& filePath) { return JoinedBody(toolkit::ReadWholeFile(filePath)); }
+std::string MailBodyText(const std::string& filePath) { return ShownBody(toolkit::ReadWholeFile(filePath)); }
 
-std::string MailBodyTextOf(std::string_view mailText) { return JoinedBody(mailText); }
+std::string MailBodyTextOf(std::string_view mailText) { return ShownBody(mailText); }
 
 std::vector<std::string> MailBodyLines(const std::string& filePath) {
     std::vector<std::string> lines;

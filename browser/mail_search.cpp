@@ -12,10 +12,11 @@
 #include <thread>
 #include <utility>
 
-#include "body_cut.h"
+#include "body_text.h"
 #include "errors.h"
 #include "mail_scan.h"
 #include "parallel_for.h"
+#include "plain_body.h"
 #include "sjis_unicode.h"
 #include "text_file.h"
 
@@ -288,55 +289,22 @@ bool TextMatcher::Matches(std::string_view sjisText) const {
     return false;
 }
 
-namespace {
 
-// Where the line that holds at starts and ends (before its break); from is a
-// line start before at.
-std::pair<std::size_t, std::size_t> LineAround(std::string_view text, std::size_t from, std::size_t at) {
-    std::size_t start = at;
-    while (start > from && text[start - 1] != '\r' && text[start - 1] != '\n') --start;
-    const std::size_t end = text.find_first_of("\r\n", at);
-    return {start, end == std::string_view::npos ? text.size() : end};
-}
-
-}  // namespace
-
-// Unless the text itself holds a line feed, the lines are matched joined by
-// line feeds: one quick search instead of one per line. Most bodies are 7-bit
-// ISO-2022-JP text: a look at the raw bytes shows which lines could hold the
-// text, and only those are decoded, each with its line feed.
+// The body is matched as one text, its lines joined by line feeds; a text
+// that holds a line feed matches no line. Most bodies are one plain text of
+// 7-bit ISO-2022-JP: a look at the raw bytes shows whether the text could be
+// there at all, and only then is the body decoded.
 bool BodyMatches(const TextMatcher& matcher, const RawBodyFilter& filter, std::string_view fileText,
                  BodyBuffers& buffers) {
-    bool hit = false;
-    if (matcher.HoldsLineFeed()) {
-        ForEachBodyLine(fileText, buffers.fields, [&](std::string_view line) { hit = hit || matcher.Matches(line); });
-        return hit;
-    }
-    const std::string_view text = toolkit::TextBeforeNul(fileText);
+    if (matcher.HoldsLineFeed()) return false;
+    const std::string_view text = fileText;
     if (filter.Usable()) {
-        const BodyPlace place = FindBodyPlace(text, false);
-        if (place.encodingLetter == 'A') {
-            const bool halfKana = filter.HalfKanaMatters(text.substr(place.start));
-            std::size_t end = std::string_view::npos;  // the first mark, once needed
-            for (std::size_t from = place.start;;) {
-                const std::size_t doubt = filter.FirstDoubt(text, from, halfKana);
-                if (doubt == std::string_view::npos) return false;
-                if (end == std::string_view::npos) end = FindBodyEnd(text, place.start);
-                const auto [lineStart, lineEnd] = LineAround(text, place.start, doubt);
-                if (lineEnd > end) return false;  // the mark's line or after: past the body
-                // A line in another code: the look cannot read on, so the
-                // rest of the body is decoded and searched at once.
-                const bool readOn = static_cast<unsigned char>(text[doubt]) < 0x80;
-                buffers.lines.clear();
-                AppendBodyLines(text, lineStart, readOn ? lineEnd : end, 'A', buffers.lines, buffers.scratch);
-                if (matcher.Matches(buffers.lines)) return true;
-                if (!readOn) return false;
-                from = lineEnd;
-            }
+        if (const std::optional<std::size_t> start = PlainBodyStart(text)) {
+            const bool halfKana = filter.HalfKanaMatters(text.substr(*start));
+            if (filter.FirstDoubt(text, *start, halfKana) == std::string_view::npos) return false;
         }
     }
-    buffers.lines.clear();
-    AppendBodyText(text, buffers.lines, buffers.scratch);
+    buffers.lines = mailbody::BodyText(text);
     return matcher.Matches(buffers.lines);
 }
 

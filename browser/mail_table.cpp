@@ -95,10 +95,13 @@ SortOrder TextOrder(const TMailTable& table, std::string_view (THedderData::*fie
     return RowsOf(keys);
 }
 
+// A mail without a date shows none, rather than day 0.
+std::string ListDateText(double date) { return date == 0 ? std::string() : toolkit::FormatDateTime("yy/mm/dd", date); }
+
 template <typename Storage>
 void PackInto(Storage& storage, THedderData& row, std::string_view filePath, std::string_view subject,
               std::string_view fromName, std::string_view fromAddress, std::string& scratch) {
-    const std::string date = toolkit::FormatDateTime("yy/mm/dd", row.Date);
+    const std::string date = ListDateText(row.Date);
     scratch.assign(subject);
     scratch += ';';
     scratch += date;
@@ -169,7 +172,7 @@ std::string MailListRowText(const THedderData& row) {
     text.reserve(row.Subject().size() + row.FromName().size() + row.FromAddress().size() + 12);
     text += row.Subject();
     text += ';';
-    text += toolkit::FormatDateTime("yy/mm/dd", row.Date);
+    text += ListDateText(row.Date);
     text += ';';
     text += row.FromName();
     text += ';';

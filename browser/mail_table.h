@@ -15,7 +15,9 @@
 // three views more would cost 40 bytes a row, 40 MB for a million mails.
 struct THedderData {
     std::string_view FilePath;
-    // "Subject;yy/mm/dd;FromName;FromAddress", made once: the list shows it as it is.
+    // "Subject;yy/mm/dd;FromName;FromAddress" (the date empty for a mail
+    // without one), made once: copied rows take it as it is. The list draws
+    // its columns from the parts, as a ';' may lie inside a field.
     std::string_view RowText;
     double Date = 0;
     int32_t Index = 0;  // position in the start-up folder pass; never changed by sorting
@@ -25,6 +27,22 @@ struct THedderData {
     std::string_view FromAddress() const {
         const std::size_t start = std::min<std::size_t>(std::size_t{fromNameStart_} + fromNameSize_ + 1, RowText.size());
         return RowText.substr(start);
+    }
+    // "yy/mm/dd", or empty for a mail without a date.
+    std::string_view DateText() const {
+        const std::size_t start = std::min<std::size_t>(std::size_t{subjectSize_} + 1, RowText.size());
+        const std::size_t end = std::min<std::size_t>(fromNameStart_, RowText.size());
+        return end > start ? RowText.substr(start, end - start - 1) : std::string_view();
+    }
+    // The list's columns: 0 subject, 1 date, 2 sender name, 3 address.
+    std::string_view Column(int column) const {
+        switch (column) {
+            case 0: return Subject();
+            case 1: return DateText();
+            case 2: return FromName();
+            case 3: return FromAddress();
+            default: return {};
+        }
     }
 
 private:

@@ -550,16 +550,19 @@ void TForm1::showEvent(QShowEvent* event) {
 }
 
 void TForm1::FillMailList(std::optional<int32_t> keep) {
-    // The list shows the table's own row texts, asked for as it draws them:
-    // one copy, made by the scan, and nothing per row in the list.
+    // The list shows the table's own row texts and their parts, asked for as
+    // it draws them: one copy, made by the scan, and nothing per row in the list.
     int current = -1;
     if (keep) {
         for (std::size_t i = 0; i < MailTable.size(); ++i)
             if (MailTable[i].Index == *keep) current = static_cast<int>(i);
     }
-    LBoxHedder->SetRows(MailTable.size(), [this](std::size_t i) {
-        return i < MailTable.size() ? MailTable[i].RowText : std::string_view();
-    });
+    LBoxHedder->SetRows(
+        MailTable.size(),
+        [this](std::size_t i) { return i < MailTable.size() ? MailTable[i].RowText : std::string_view(); },
+        [this](std::size_t i, int column) {
+            return i < MailTable.size() ? MailTable[i].Column(column) : std::string_view();
+        });
     if (current >= 0) LBoxHedder->SetItemIndex(current);
     if (!keep) MmoHonbun->clear();
 }

@@ -70,7 +70,7 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Shared libraries (Qt, GMime for the attachments) are found by shlibdeps; these are read at run time: the
 # fonts the Japanese text is drawn in, Qt's own dialog texts, the plugin
 # that draws the window icon (an SVG) and the CUPS library, opened on the first print job.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-ipafont-gothic, fonts-ipafont-mincho, qt6-translations-l10n, libqt6svg6, libcups2")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-ipafont-gothic, fonts-ipafont-mincho, fonts-noto-color-emoji, fonts-wqy-microhei, qt6-translations-l10n, libqt6svg6, libcups2")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "cups")
 set(CPACK_PACKAGING_INSTALL_PREFIX "${CMAKE_INSTALL_PREFIX}")
 set(CPACK_STRIP_FILES ON)

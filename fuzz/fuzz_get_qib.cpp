@@ -2,12 +2,12 @@
 // byte), along the same path a loaded file takes. Checks that the date is 0 or
 // a valid date-time, that header-only stops before the first empty line, and
 // that a reused reader gives what a fresh one gives; that the scan's header
-// reading and the streamed body give the reader's fields and lines.
+// reading and the body view's text give the reader's fields and lines.
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
 
-#include "body_cut.h"
+#include "body_text.h"
 #include "date_time.h"
 #include "fuzz_check.h"
 #include "get_qib.h"
@@ -34,11 +34,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(fresh.Date == 0 || toolkit::IsValidDateTime(fresh.Date));
 
     MailHeaderFields fields;
-    if (headerOnly) {
-        ReadHeaderFields(text, fields);
-    } else {
+    ReadHeaderFields(text, fields);
+    if (!headerOnly) {
         std::size_t k = 0;
-        ForEachBodyLine(text, fields, [&](std::string_view line) {
+        toolkit::ForEachLine(mailbody::BodyText(text), [&](std::string_view line) {
             FUZZ_CHECK(k < fresh.Lines().size() && fresh.Lines()[k] == line);
             ++k;
         });

@@ -1,16 +1,20 @@
 // Mail text cut into lines and decoded as header values and body lines. The
 // first byte picks the body's transfer letter. Checks that ForEachLine keeps
 // every byte but the line breaks, that body lines without a transfer decoding
-// and header values without "=?" only go through JisToSjis, and that base64
-// and quoted-printable lines decode before JisToSjis.
+// only go through JisToSjis, that base64 and quoted-printable lines decode
+// before JisToSjis, and that header values without "=?" read as their bytes
+// are guessed. Each line is a From value too: the sender has a name, and
+// buffers reused from line to line give what fresh ones give.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
+#include "charset_text.h"
 #include "codex.h"
 #include "fuzz_check.h"
 #include "mail_decoding.h"
+#include "sender.h"
 #include "text_lines.h"
 
 namespace {
@@ -27,6 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::size_t breakBytes = 0;
     for (char c : text) breakBytes += c == '\r' || c == '\n';
     std::size_t lineBytes = 0;
+    static std::string reusedName, reusedAddress;  // still hold the previous line's
     const char* last = text.data();
     toolkit::ForEachLine(text, [&](std::string_view line) {
         FUZZ_CHECK(line.data() >= last && line.data() + line.size() <= text.data() + text.size());
@@ -43,7 +48,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             FUZZ_CHECK(body == codex::JisToSjis(line));
 
         const std::string header = DecodeHeaderText(line);
-        if (line.find("=?") == std::string_view::npos) FUZZ_CHECK(header == codex::JisToSjis(line));
+        if (line.find("=?") == std::string_view::npos) FUZZ_CHECK(header == charset::Text("", line));
+
+        std::string name, address;
+        ReadSender(line, name, address);
+        FUZZ_CHECK(!name.empty());
+        ReadSender(line, reusedName, reusedAddress);
+        FUZZ_CHECK(reusedName == name && reusedAddress == address);
     });
     FUZZ_CHECK(lineBytes + breakBytes == text.size());
     return 0;

@@ -20,6 +20,18 @@ inline uint16_t HalfKanaCode(unsigned char b) {
     return i < 36 ? kHalfKanaFirst[i] : kHalfKanaSecond[i - 36];
 }
 
+// The one full-width character of a half-width katakana followed by the
+// voiced (0xDE) or semi-voiced (0xDF) mark; 0 when they do not combine.
+inline uint16_t VoicedKanaCode(unsigned char kana, unsigned char mark) {
+    if (mark == 0xDE) {
+        if (kana == 0xB3) return 0x8394;  // ｳﾞ: ヴ
+        if ((kana >= 0xB6 && kana <= 0xC4) || (kana >= 0xCA && kana <= 0xCE)) return HalfKanaCode(kana) + 1;
+    } else if (mark == 0xDF && kana >= 0xCA && kana <= 0xCE) {
+        return HalfKanaCode(kana) + 2;
+    }
+    return 0;
+}
+
 inline bool IsJisGraphic(unsigned char c) { return c >= 0x21 && c <= 0x7F; }
 
 inline void PushCode(uint16_t code, std::string& out) {
@@ -155,7 +167,15 @@ void AppendJisToSjis(std::string_view text, std::string& out) {
                 break;
             case Mode::Katakana:
                 if (c >= 0x21 && c <= 0x5F) {
-                    const uint16_t code = HalfKanaCode(static_cast<unsigned char>(c + 0x80));
+                    uint16_t code = HalfKanaCode(static_cast<unsigned char>(c + 0x80));
+                    // A kana and its mark become one character, as the text meant.
+                    if (i + 1 < n) {
+                        if (const uint16_t voiced = VoicedKanaCode(static_cast<unsigned char>(c + 0x80),
+                                                                   static_cast<unsigned char>(p[i + 1] + 0x80))) {
+                            code = voiced;
+                            ++i;
+                        }
+                    }
                     *o++ = static_cast<unsigned char>(code >> 8);
                     *o++ = static_cast<unsigned char>(code & 0xFF);
                 } else {

@@ -92,3 +92,104 @@ std::string Utf8ToSjis(std::string_view text) {
 }
 
 }  // namespace uni2sj
+
+#include "carried_chars.h"
+
+namespace uni2sj {
+
+void AppendCodePoint(char32_t c, std::string& out) {
+    const uint16_t code = c == 0 ? 0 : UnicodeToSjis(c);
+    if (c == 0) {
+        out.push_back('\0');
+    } else if (code != 0 && code <= 0xFF) {
+        out.push_back(static_cast<char>(code));
+    } else if (code != 0) {
+        out.push_back(static_cast<char>(code >> 8));
+        out.push_back(static_cast<char>(code & 0xFF));
+    } else {
+        carried::AppendPair(carried::Carriable(c) ? c : char32_t{0xFFFD}, out);
+    }
+}
+
+namespace {
+
+// The length of the UTF-8 sequence at p (at most n bytes) and its code point;
+// a sequence that is not well formed gives length 1.. of its maximal bad part
+// and U+FFFD, as the Unicode standard recommends.
+inline std::size_t ReadStrict(const unsigned char* p, std::size_t n, char32_t& c) {
+    const unsigned b0 = p[0];
+    c = 0xFFFD;
+    std::size_t need;
+    char32_t value;
+    unsigned low = 0x80, high = 0xBF;  // the range of the second byte
+    if (b0 >= 0xC2 && b0 <= 0xDF) {
+        need = 1;
+        value = b0 & 0x1F;
+    } else if (b0 >= 0xE0 && b0 <= 0xEF) {
+        need = 2;
+        value = b0 & 0x0F;
+        if (b0 == 0xE0) low = 0xA0;
+        if (b0 == 0xED) high = 0x9F;
+    } else if (b0 >= 0xF0 && b0 <= 0xF4) {
+        need = 3;
+        value = b0 & 0x07;
+        if (b0 == 0xF0) low = 0x90;
+        if (b0 == 0xF4) high = 0x8F;
+    } else {
+        return 1;
+    }
+    std::size_t i = 1;
+    for (; i <= need; ++i) {
+        if (i >= n) return i;
+        const unsigned b = p[i];
+        if (i == 1 ? (b < low || b > high) : (b < 0x80 || b > 0xBF)) return i;
+        value = (value << 6) | (b & 0x3F);
+    }
+    c = value;
+    return i;
+}
+
+}  // namespace
+
+void AppendUtf8Lossless(std::string_view utf8, std::string& out) {
+    const auto* p = reinterpret_cast<const unsigned char*>(utf8.data());
+    const std::size_t n = utf8.size();
+    std::size_t i = 0;
+    while (i < n) {
+        std::size_t run = i;
+        while (run < n && p[run] < 0x80) ++run;
+        if (run > i) {
+            out.append(utf8.data() + i, run - i);
+            i = run;
+            if (i == n) break;
+        }
+        char32_t c;
+        i += ReadStrict(p + i, n - i, c);
+        AppendCodePoint(c, out);
+    }
+}
+
+bool IsWellFormedUtf8(std::string_view utf8) {
+    const auto* p = reinterpret_cast<const unsigned char*>(utf8.data());
+    const std::size_t n = utf8.size();
+    for (std::size_t i = 0; i < n;) {
+        if (p[i] < 0x80) {
+            ++i;
+            continue;
+        }
+        char32_t c;
+        const std::size_t length = ReadStrict(p + i, n - i, c);
+        // U+FFFD itself is three bytes long; a shorter read is a bad sequence.
+        if (c == 0xFFFD && (length != 3 || p[i] != 0xEF)) return false;
+        i += length;
+    }
+    return true;
+}
+
+std::string Utf8Lossless(std::string_view utf8) {
+    std::string out;
+    AppendUtf8Lossless(utf8, out);
+    return out;
+}
+
+}  // namespace uni2sj

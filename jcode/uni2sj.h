@@ -48,4 +48,15 @@ Utf8CharResult Utf8CharToSjis(std::string_view text);
 std::string Utf8ToSjis(std::string_view text);
 void AppendUtf8ToSjis(std::string_view text, std::string& out);
 
+// Appends c in Shift_JIS losing nothing: the code page's own form, else the
+// pair that carries it (carried_chars.h); a code point that is no character
+// becomes U+FFFD.
+void AppendCodePoint(char32_t c, std::string& out);
+// UTF-8 to Shift_JIS losing nothing, read strictly: every sequence that is not
+// UTF-8 (a stray byte, an overlong form, a surrogate) becomes U+FFFD.
+void AppendUtf8Lossless(std::string_view utf8, std::string& out);
+std::string Utf8Lossless(std::string_view utf8);
+// Whether every sequence is UTF-8 as AppendUtf8Lossless reads it strictly.
+bool IsWellFormedUtf8(std::string_view utf8);
+
 }  // namespace uni2sj

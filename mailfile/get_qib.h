@@ -1,4 +1,5 @@
-// Reads one mail file: four header values and, in full mode, the decoded body.
+// Reads one mail file: four header values and, in full mode, the body's lines
+// as a user reads them.
 #pragma once
 
 #include <string>
@@ -20,6 +21,4 @@ public:
     void LoadFromFile(const std::string& path) override;
     // The same as a load, from text already in memory.
     void LoadFromText(std::string_view text);
-
-    void ExtractMessage();
 };

@@ -1,8 +1,9 @@
 #include "mail_decoding.h"
 
 #include "codex.h"
+#include "header_words.h"
 
-std::string DecodeHeaderText(std::string_view value) { return codex::JisToSjis(codex::DecodeMimeHeader(value)); }
+std::string DecodeHeaderText(std::string_view value) { return headerwords::Text(value); }
 
 std::string DecodeBodyLine(char letter, std::string_view line) {
     std::string decoded, scratch;

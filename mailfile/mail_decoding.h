@@ -4,7 +4,8 @@
 #include <string>
 #include <string_view>
 
-// Encoded words of the four charsets, then ISO-2022-JP.
+// Encoded words of any charset the system reads, and raw ISO-2022-JP or 8-bit
+// text around them (see header_words.h).
 std::string DecodeHeaderText(std::string_view value);
 // letter: 'A' none, 'B' base64, 'Q' quoted-printable; then ISO-2022-JP.
 std::string DecodeBodyLine(char letter, std::string_view line);

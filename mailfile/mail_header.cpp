@@ -1,62 +1,81 @@
 #include "mail_header.h"
 
+#include <algorithm>
+
 #include "ascii_case.h"
+#include "header_words.h"
 #include "mail_date.h"
-#include "mail_decoding.h"
+#include "sender.h"
 #include "text_file.h"
 #include "text_lines.h"
 
 namespace {
 
-bool StartsWithKey(std::string_view line, std::string_view key) { return toolkit::StartsWithIgnoringAsciiCase(line, key); }
+enum class Field { Other, From, Date, Subject, Encoding };
 
-// What follows the first n bytes of the line (the key and its colon).
-std::string_view After(std::string_view line, std::size_t n) { return line.size() > n ? line.substr(n) : std::string_view(); }
-
-void ReadSenderLine(std::string_view line, MailHeaderFields& fields) {
-    std::string_view quoted;
-    const std::size_t open = line.find('"');
-    if (open != std::string_view::npos) {
-        const std::size_t close = line.find('"', open + 1);
-        if (close != std::string_view::npos) quoted = line.substr(open, close - open + 1);
+// The field a line starts, and where its value begins (after the colon):
+// the name in any case, white space allowed before the colon.
+Field FieldOf(std::string_view line, std::size_t& valueStart) {
+    if (line.empty()) return Field::Other;
+    Field field;
+    std::string_view name;
+    switch (line.front()) {
+        case 'F':
+        case 'f': field = Field::From, name = "from"; break;
+        case 'D':
+        case 'd': field = Field::Date, name = "date"; break;
+        case 'S':
+        case 's': field = Field::Subject, name = "subject"; break;
+        case 'C':
+        case 'c': field = Field::Encoding, name = "content-transfer-encoding"; break;
+        default: return Field::Other;
     }
-    const std::string name = DecodeHeaderText(quoted);
-    if (name.empty())
-        fields.FromName = "No Name";
-    else if (name.front() == '"' && name.back() == '"')
-        fields.FromName.assign(name.size() >= 2 ? std::string_view(name).substr(1, name.size() - 2) : std::string_view());
-    else
-        fields.FromName = name;
+    if (!toolkit::StartsWithIgnoringAsciiCase(line, name)) return Field::Other;
+    std::size_t i = name.size();
+    while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+    if (i >= line.size() || line[i] != ':') return Field::Other;
+    valueStart = i + 1;
+    return field;
+}
 
-    fields.FromAddress.clear();
-    const std::size_t lt = line.find('<');
-    if (lt != std::string_view::npos) {
-        const std::size_t gt = line.find('>', lt + 1);
-        if (gt != std::string_view::npos) fields.FromAddress.assign(line.substr(lt + 1, gt - lt - 1));
+bool ContainsIgnoringCase(std::string_view text, std::string_view lowered) {
+    if (lowered.size() > text.size()) return false;
+    for (std::size_t i = 0; i + lowered.size() <= text.size(); ++i)
+        if (toolkit::StartsWithIgnoringAsciiCase(text.substr(i), lowered)) return true;
+    return false;
+}
+
+void ReadEncodingValue(std::string_view value, char& encodingLetter) {
+    if (ContainsIgnoringCase(value, "quoted-printable"))
+        encodingLetter = 'Q';
+    else if (ContainsIgnoringCase(value, "base64"))
+        encodingLetter = 'B';
+}
+
+void ReadField(Field field, std::string_view value, MailHeaderFields& fields) {
+    switch (field) {
+        case Field::From: ReadSender(value, fields.FromName, fields.FromAddress); break;
+        case Field::Date: fields.Date = ParseMailDate(value); break;
+        case Field::Subject:
+            fields.Subject.clear();
+            headerwords::AppendText(value, fields.Subject);
+            break;
+        case Field::Encoding: ReadEncodingValue(value, fields.EncodingLetter); break;
+        case Field::Other: break;
     }
 }
 
 }  // namespace
 
 void ReadHeaderLine(std::string_view line, MailHeaderFields& fields) {
-    if (StartsWithKey(line, "from")) {
-        ReadSenderLine(line, fields);
-    } else if (StartsWithKey(line, "date")) {
-        fields.Date = ParseMailDate(After(line, 5));
-    } else if (StartsWithKey(line, "subject")) {
-        fields.Subject = DecodeHeaderText(After(line, 8));
-    } else {
-        ReadEncodingLine(line, fields.EncodingLetter);
-    }
+    std::size_t valueStart = 0;
+    const Field field = FieldOf(line, valueStart);
+    if (field != Field::Other) ReadField(field, line.substr(valueStart), fields);
 }
 
 void ReadEncodingLine(std::string_view line, char& encodingLetter) {
-    if (!StartsWithKey(line, "content-transfer-encoding:")) return;
-    const std::string lowered = toolkit::AsciiLowered(std::string(line));
-    if (lowered.find("quoted-printable") != std::string::npos)
-        encodingLetter = 'Q';
-    else if (lowered.find("base64") != std::string::npos)
-        encodingLetter = 'B';
+    std::size_t valueStart = 0;
+    if (FieldOf(line, valueStart) == Field::Encoding) ReadEncodingValue(line.substr(valueStart), encodingLetter);
 }
 
 void ReadHeaderFields(std::string_view fileText, MailHeaderFields& fields) {
@@ -65,8 +84,53 @@ void ReadHeaderFields(std::string_view fileText, MailHeaderFields& fields) {
     fields.FromAddress.clear();
     fields.Date = 0;
     fields.EncodingLetter = 'A';
-    // Lines split as a file's are, up to the first empty one.
-    toolkit::LineCursor cursor(toolkit::TextBeforeNul(fileText));
+    // Where the last field of each kind lies in the text, its continuation
+    // lines included; each is read once, at the end.
+    struct Span {
+        const char* begin = nullptr;
+        const char* end = nullptr;
+        bool folded = false;
+    };
+    Span spans[5];
+    Span* current = nullptr;  // the field that continuation lines extend
+    const std::string_view text = toolkit::TextBeforeNul(fileText);
+    toolkit::LineCursor cursor(text);
     std::string_view line;
-    while (cursor.Next(line) && !line.empty()) ReadHeaderLine(line, fields);
+    while (cursor.Next(line) && !line.empty()) {
+        if (line.front() == ' ' || line.front() == '\t') {
+            if (current != nullptr) {
+                current->end = line.data() + line.size();
+                current->folded = true;
+            }
+            continue;
+        }
+        std::size_t valueStart = 0;
+        const Field field = FieldOf(line, valueStart);
+        if (field == Field::Other) {
+            current = nullptr;
+            continue;
+        }
+        current = &spans[static_cast<int>(field)];
+        current->begin = line.data() + valueStart;
+        current->end = line.data() + line.size();
+        current->folded = false;
+    }
+    // Unfolded: the line breaks inside a span go, the white space after them stays.
+    thread_local std::string unfolded;
+    for (int f = 1; f < 5; ++f) {
+        const Span& span = spans[f];
+        if (span.begin == nullptr) continue;
+        std::string_view value(span.begin, static_cast<std::size_t>(span.end - span.begin));
+        if (span.folded) {
+            unfolded.clear();
+            for (char c : value)
+                if (c != '\r' && c != '\n') unfolded.push_back(c);
+            value = unfolded;
+        }
+        ReadField(static_cast<Field>(f), value, fields);
+    }
+    // A tab that folding or the writer left is shown as the space it stands
+    // for: the list's columns and qibtool's tab-separated rows stay whole.
+    std::replace(fields.Subject.begin(), fields.Subject.end(), '\t', ' ');
+    std::replace(fields.FromName.begin(), fields.FromName.end(), '\t', ' ');
 }

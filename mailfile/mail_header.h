@@ -14,12 +14,16 @@ struct MailHeaderFields {
     char EncodingLetter = 'A';
 };
 
-// What one line of the header sets; a later line of the same kind wins.
+// What one whole field ("Name: value", unfolded) sets: From, Subject, Date and
+// Content-Transfer-Encoding, the name in any case, white space allowed before
+// the colon.
 void ReadHeaderLine(std::string_view line, MailHeaderFields& fields);
 // The same for the encoding letter alone: no value is decoded.
 void ReadEncodingLine(std::string_view line, char& encodingLetter);
 
 // Every field from the lines before the file's first empty line (or before
-// the NUL that ends its text), exactly as a header-only load sets them.
-// Starts from empty fields; their buffers are reused.
+// the NUL that ends its text), exactly as a header-only load sets them. A
+// line that starts with white space continues the field before it; of two
+// fields of one name the later wins. Starts from empty fields; their buffers
+// are reused.
 void ReadHeaderFields(std::string_view fileText, MailHeaderFields& fields);

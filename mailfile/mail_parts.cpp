@@ -13,63 +13,12 @@
 #include <utility>
 
 #include "attachment_name.h"
+#include "gmime_mail.h"
 #include "codex.h"
 #include "text_file.h"
 
 namespace mailparts {
 namespace {
-
-struct Unref {
-    void operator()(gpointer object) const {
-        if (object != nullptr) g_object_unref(object);
-    }
-};
-template <typename T>
-using Owned = std::unique_ptr<T, Unref>;
-
-GMimeParserOptions* ParserOptions() {
-    static GMimeParserOptions* const options = [] {
-        g_mime_init();
-        GMimeParserOptions* made = g_mime_parser_options_new();
-        // Unencoded 8-bit names: UTF-8, else EUC-JP, else Microsoft's Shift_JIS
-        // (EUC-JP first: its bytes would pass as Shift_JIS half-width kana).
-        const char* charsets[] = {"UTF-8", "EUC-JP", "CP932", nullptr};
-        g_mime_parser_options_set_fallback_charsets(made, charsets);
-        return made;
-    }();
-    return options;
-}
-
-// The parsed mail over bytes that outlive it: GMime reads them in place, and
-// each part's content is a view of them, never a copy.
-class ParsedMail {
-public:
-    explicit ParsedMail(std::string_view bytes) {
-        GMimeParserOptions* options = ParserOptions();
-        // The array only lends the bytes: neither it nor the stream frees them.
-        array_ = g_byte_array_new_take(reinterpret_cast<guint8*>(const_cast<char*>(bytes.data())), bytes.size());
-        stream_.reset(g_mime_stream_mem_new_with_byte_array(array_));
-        g_mime_stream_mem_set_owner(GMIME_STREAM_MEM(stream_.get()), FALSE);
-        Owned<GMimeParser> parser(g_mime_parser_new_with_stream(stream_.get()));
-        g_mime_parser_set_format(parser.get(), GMIME_FORMAT_MESSAGE);
-        message_.reset(g_mime_parser_construct_message(parser.get(), options));
-    }
-    ~ParsedMail() {
-        message_.reset();
-        stream_.reset();
-        guint8* const lent = g_byte_array_free(array_, FALSE);
-        static_cast<void>(lent);
-    }
-    ParsedMail(const ParsedMail&) = delete;
-    ParsedMail& operator=(const ParsedMail&) = delete;
-
-    GMimeMessage* message() const { return message_.get(); }
-
-private:
-    GByteArray* array_;
-    Owned<GMimeStream> stream_;
-    Owned<GMimeMessage> message_;
-};
 
 std::string Lower(std::string text) {
     for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));

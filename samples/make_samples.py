@@ -12,6 +12,8 @@ strings and encoded by the helpers below:
                      katakana goes through ESC ( I
   word_b / word_q    MIME encoded words (B or Q) of given bytes
   qp_body / b64_body transfer encodings of a whole body
+  qp_lines           quoted-printable of any bytes, soft breaks anywhere
+                     (inside a multibyte character too, as mailers do today)
 """
 import base64
 import datetime
@@ -21,9 +23,8 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 CRLF = b"\r\n"
 LF = b"\n"
 
-# Lines containing these words end the body the viewer shows, so the sample
-# bodies must not contain them by accident.
-BODY_STOP_WORDS = (b"Content-Type", b"MS_Mac_OE", b"NextPart")
+# Body text may mention "Content-Type" or "NextPart" freely: the reader finds
+# the parts by the MIME structure, never by such words in a line (27 does it).
 
 ESC = {"ascii": b"\x1b(B", "kanji": b"\x1b$B", "kana": b"\x1b(I"}
 
@@ -111,6 +112,25 @@ def qp_body(lines, width=76):
 def b64_body(raw, width=76):
     text = base64.b64encode(raw).decode("ascii")
     return [text[i:i + width].encode("ascii") for i in range(0, len(text), width)]
+
+
+def qp_lines(lines, width=76):
+    """Quoted-printable of byte lines, each broken with "=" where the width
+    runs out, wherever that falls.  A space ending a line is written =20."""
+    out = []
+    for raw in lines:
+        cur = ""
+        for i, b in enumerate(raw):
+            if (33 <= b <= 126 and b != ord("=")) or (b in (9, 32) and i + 1 < len(raw)):
+                tok = chr(b)
+            else:
+                tok = "=%02X" % b
+            if len(cur) + len(tok) > width - 1:
+                out.append(cur + "=")
+                cur = ""
+            cur += tok
+        out.append(cur)
+    return [s.encode("ascii") for s in out]
 
 
 def jis_padded(text, size=55):
@@ -1135,6 +1155,295 @@ mail("21_forward_rfc822.qib", [
 ])
 
 
+# ------------------------------------------------------- today's mailers
+
+def received_today(host, ip, ident, when, to="suzuki@example.jp"):
+    return ["Received: from %s (%s [%s])" % (host, host, ip),
+            "\tby mx.example.jp (Postfix) with ESMTPS id %s" % ident,
+            "\tfor <%s>; %s" % (to, when)]
+
+
+def utf8_word(text):
+    return word_b("UTF-8", text.encode("utf-8"))
+
+
+def utf8_lines(text):
+    return [line.encode("utf-8") for line in text.split("\n")]
+
+
+# 22: Gmail: an unquoted UTF-8 name, a subject whose two B words split one
+# character between them, multipart/alternative with a base64 text part and a
+# quoted-printable HTML part.
+B22 = "000000000000a1b2c3d4e5f6"
+SUBJECT_22 = "【ご確認】来週の打ち合わせ日程と資料について".encode("utf-8")
+CUT_22 = len("【ご確認】来週の打ち合わせ".encode("utf-8")) + 1  # inside 日
+TEXT_22 = """\
+鈴木様
+
+いつもお世話になっております。サンプル電機の山田です。
+
+来週の打ち合わせですが、6月11日（火）14:00からでいかがでしょうか。
+場所は御社の会議室、またはオンライン会議のどちらでも構いません。
+
+資料はこちらのページ <https://example.com/share/2024-06-meeting> に置いてあります。
+事前にご覧いただけますと幸いです。
+
+ご都合をお知らせください。
+よろしくお願いいたします。
+
+--\u0020
+山田 太郎
+サンプル電機株式会社 営業部
+taro.yamada@example.com
+"""
+HTML_22 = (
+    '<div dir="ltr"><div>鈴木様</div><div><br></div>'
+    '<div>いつもお世話になっております。サンプル電機の山田です。</div><div><br></div>'
+    '<div>来週の打ち合わせですが、6月11日（火）14:00からでいかがでしょうか。</div>'
+    '<div>場所は御社の会議室、またはオンライン会議のどちらでも構いません。</div><div><br></div>'
+    '<div>資料は<a href="https://example.com/share/2024-06-meeting">こちらのページ</a>に置いてあります。</div>'
+    '<div>事前にご覧いただけますと幸いです。</div><div><br></div>'
+    '<div>ご都合をお知らせください。</div><div>よろしくお願いいたします。</div><div><br></div>'
+    '<span class="gmail_signature_prefix">-- </span><br>'
+    '<div dir="ltr" class="gmail_signature">山田 太郎<br>サンプル電機株式会社 営業部<br>'
+    'taro.yamada@example.com</div></div>')
+mail("22_gmail_alternative.qib", [
+    "Return-Path: <taro.yamada@example.com>",
+    *received_today("mail-sor-f41.example.com", "198.51.100.41", "4VtK2x0Bq9z1",
+                    "Tue,  4 Jun 2024 09:12:36 +0900 (JST)"),
+    "MIME-Version: 1.0",
+    "From: %s <taro.yamada@example.com>" % utf8_word("山田 太郎"),
+    "Date: Tue, 4 Jun 2024 09:12:33 +0900",
+    "Message-ID: <CAJx5p8Qd2vW7mK1nR4tY6uB3oE9hF0aLs2cGz8iXwPq_7jN1bA@mail.example.com>",
+    "Subject: %s" % word_b("UTF-8", SUBJECT_22[:CUT_22]),
+    " %s" % word_b("UTF-8", SUBJECT_22[CUT_22:]),
+    "To: suzuki@example.jp",
+    'Content-Type: multipart/alternative; boundary="%s"' % B22,
+], [
+    "--" + B22,
+    'Content-Type: text/plain; charset="UTF-8"',
+    "Content-Transfer-Encoding: base64",
+    "",
+    *b64_body(TEXT_22.replace("\n", "\r\n").encode("utf-8")),
+    "--" + B22,
+    'Content-Type: text/html; charset="UTF-8"',
+    "Content-Transfer-Encoding: quoted-printable",
+    "",
+    *qp_lines([HTML_22.encode("utf-8")]),
+    "",
+    "--" + B22 + "--",
+])
+
+
+# 23: an HTML-only newsletter: no text part at all, quoted-printable UTF-8
+# broken inside characters, style sheet, list, table, entities, a comment.
+HTML_23 = """\
+<!DOCTYPE html>
+<html lang="ja">
+<head>
+<meta charset="UTF-8">
+<title>ミホン堂通信 10月号</title>
+<style>
+body { font-family: sans-serif; color: #333333; }
+h1 { font-size: 20px; border-bottom: 2px solid #c0392b; }
+table td { padding: 4px 12px; }
+</style>
+</head>
+<body>
+<!-- 配信システム: 10月号 テンプレート v3 -->
+<h1>ミホン堂通信 2024年10月号</h1>
+<p>鈴木 花子 様</p>
+<p>いつもミホン堂をご利用いただき、ありがとうございます。<br>
+今月は秋の新商品と、店頭イベントのお知らせです。</p>
+<h2>秋の新商品</h2>
+<ul>
+<li>栗とさつまいもの焼き菓子セット</li>
+<li>ほうじ茶&amp;黒豆のパウンドケーキ</li>
+<li>季節限定 柿のジャム（数量限定）</li>
+</ul>
+<h2>店頭イベント</h2>
+<table>
+<tr><td>日時</td><td>10月26日（土）&nbsp;11:00～16:00</td></tr>
+<tr><td>会場</td><td>ミホン堂 本店 2階&nbsp;喫茶室</td></tr>
+</table>
+<p>詳しくは<a href="https://example.com/news/2024-10?utm_source=mail&amp;utm_medium=news">特設ページ</a>をご覧ください。</p>
+<p style="font-size: 12px; color: #888888;">このメールは送信専用です。配信の停止は<a href="https://example.com/unsubscribe">こちら</a>から。<br>
+&copy; ミホン堂</p>
+</body>
+</html>"""
+mail("23_newsletter_html.qib", [
+    "Return-Path: <bounce-2410@example.com>",
+    *received_today("mta12.example.com", "203.0.113.120", "4XPq7b1Hc2z9",
+                    "Fri, 11 Oct 2024 18:00:04 +0900 (JST)", to="hanako@example.jp"),
+    "Date: Fri, 11 Oct 2024 18:00:00 +0900 (JST)",
+    'From: "%s" <news@example.com>' % word_q("UTF-8", "ミホン堂".encode("utf-8")),
+    "To: hanako@example.jp",
+    "Subject: %s" % utf8_word("【ミホン堂通信】10月号 秋の新商品とイベントのご案内"),
+    "Message-ID: <20241011090000.2410.0001@mta12.example.com>",
+    "List-Unsubscribe: <https://example.com/unsubscribe>",
+    "MIME-Version: 1.0",
+    "Content-Type: text/html; charset=UTF-8",
+    "Content-Transfer-Encoding: quoted-printable",
+], qp_lines(utf8_lines(HTML_23)))
+
+
+# 24: iPhone: an unquoted lower-case utf-8 name, format=flowed with
+# delsp=yes in quoted-printable (a line ending in a space flows on into the
+# next, the space dropped), an emoji, a date without a weekday.
+FLOWED_24 = [
+    "鈴木さん",
+    "",
+    "おはようございます、花子です。",
+    "昨日の打ち合わせ、遅くまでありがとうございました。",
+    "議事録は今日の午後に共有フォルダへ入れておきます。 ",
+    "修正があれば、金曜日までにお知らせください。",
+    "",
+    "それから、来週の出張の新幹線は、7時33分発ののぞみ ",
+    "を2席取りました。東京駅の中央改札で7時15分に待ち合わせ ",
+    "でお願いします😊",
+    "",
+    "iPhoneから送信",
+]
+mail("24_iphone_flowed.qib", [
+    "Return-Path: <hanako@example.jp>",
+    *received_today("smtp.example.jp", "192.0.2.25", "4Z8mQw3Lk1x2",
+                    "Wed,  5 Mar 2025 07:45:13 +0900 (JST)"),
+    "Content-Type: text/plain; charset=utf-8; format=flowed; delsp=yes",
+    "Content-Transfer-Encoding: quoted-printable",
+    "From: %s <hanako@example.jp>" % word_b("utf-8", "鈴木 花子".encode("utf-8")),
+    "Mime-Version: 1.0 (1.0)",
+    "Date: 5 Mar 2025 07:45:10 +0900",
+    "Subject: %s" % word_b("utf-8", "昨日の議事録と出張の件".encode("utf-8")),
+    "Message-Id: <6F2A1C3E-8B4D-4E5F-9A7B-1C2D3E4F5A6B@example.jp>",
+    "To: suzuki@example.jp",
+    "X-Mailer: iPhone Mail (22D63)",
+], qp_lines([line.encode("utf-8") for line in FLOWED_24]))
+
+
+# 25: Thunderbird: multipart/mixed with its preamble and boundary, an EUC-JP
+# 8bit text part in format=flowed, a small text attachment; a Latin-1 word
+# before plain text in the name, a lower-case ?q? subject word, zone EDT.
+B25 = "------------A1B2C3D4E5F6A7B8C9D0E1F2"
+TEXT_25 = [
+    "鈴木様",
+    "",
+    "ボストン事務所のルネです。先日はお時間をいただき、",
+    "ありがとうございました。",
+    "",
+    "来月の東京での会議の議題案を添付します。",
+    "ご意見があれば、今週中にお知らせください。",
+    "",
+    "The agenda is also in English at the end of the file; I will send the ",
+    "revised slides by Friday.",
+    "",
+    "よろしくお願いいたします。",
+    "",
+    "-- ",
+    "Rene Dupont",
+    "Example Trading Inc., Boston office",
+]
+AGENDA_25 = ("東京会議 議題案（6月18日）\r\n"
+             "1. 上期の実績\r\n2. 新しい販売代理店\r\n3. その他\r\n\r\n"
+             "Tokyo meeting, June 18: first-half results, new distributors, other business.\r\n")
+mail("25_thunderbird_eucjp.qib", [
+    "Return-Path: <rene@example.com>",
+    *received_today("smtp.example.com", "198.51.100.7", "4VpR5n2Fd8y3",
+                    "Tue, 21 May 2024 10:30:05 +0900 (JST)"),
+    "Message-ID: <5c1e7a2b-3f4d-4b6a-8e9f-0a1b2c3d4e5f@example.com>",
+    "Date: Mon, 20 May 2024 21:30:00 EDT",
+    "MIME-Version: 1.0",
+    "User-Agent: Mozilla Thunderbird",
+    "Content-Language: ja",
+    "To: suzuki@example.jp",
+    "From: %s Dupont <rene@example.com>" % word_q("ISO-8859-1", "René".encode("latin-1")),
+    "Subject: Re: %s" % word_q("EUC-JP", "東京会議の議題案".encode("euc_jp")).replace("?Q?", "?q?"),
+    'Content-Type: multipart/mixed; boundary="%s"' % B25,
+], [
+    "This is a multi-part message in MIME format.",
+    "--" + B25,
+    "Content-Type: text/plain; charset=EUC-JP; format=flowed",
+    "Content-Transfer-Encoding: 8bit",
+    "",
+    *[line.encode("euc_jp") for line in TEXT_25],
+    "--" + B25,
+    'Content-Type: text/plain; charset=UTF-8; name="agenda.txt"',
+    'Content-Disposition: attachment; filename="agenda.txt"',
+    "Content-Transfer-Encoding: base64",
+    "",
+    *b64_body(AGENDA_25.encode("utf-8")),
+    "",
+    "--" + B25 + "--",
+    "",
+])
+
+
+# 26: a carrier's mail: half-width katakana with voiced and semi-voiced
+# marks through ESC ( I in the subject word and the body; a bare address.
+mail("26_carrier_hankaku.qib", [
+    "Return-Path: <info@example.ne.jp>",
+    *received_today("mx.example.ne.jp", "203.0.113.9", "4WmB1c7Kd0t5",
+                    "Sat, 07 Sep 2024 12:00:02 +0900 (JST)", to="hanako@example.jp"),
+    "Date: Sat, 07 Sep 2024 12:00:00 +0900 (JST)",
+    "From: info@example.ne.jp",
+    "To: hanako@example.jp",
+    "Subject: %s" % jis_word("【ﾐﾎﾝﾓﾊﾞｲﾙ】秋のｷｬﾝﾍﾟｰﾝ＆ﾊﾞｰｹﾞﾝ"),
+    "Message-ID: <20240907120000.77812@mx.example.ne.jp>",
+    "MIME-Version: 1.0",
+    "Content-Type: text/plain; charset=ISO-2022-JP",
+    "Content-Transfer-Encoding: 7bit",
+], jis_lines("""\
+ﾐﾎﾝﾓﾊﾞｲﾙをご利用いただき、ありがとうございます。
+
+★秋のｷｬﾝﾍﾟｰﾝ★
+9月7日(土)〜9月30日(月)
+
+･ﾃﾞｰﾀ容量 ﾌﾟﾗｽ10GB ﾌﾟﾚｾﾞﾝﾄ
+･ｽﾏｰﾄﾌｫﾝ 夏ﾓﾃﾞﾙ ﾊﾞｰｹﾞﾝ価格
+･抽選で ﾘｿﾞｰﾄ ｳﾞｨﾗ ﾍﾟｱ宿泊券
+
+詳しくはﾎｰﾑﾍﾟｰｼﾞをご覧ください。
+※このﾒｰﾙは送信専用です。"""))
+
+
+# 27: characters outside Shift_JIS: a UTF-8 8bit body with Hangul, Chinese,
+# accented Latin and emoji; GB2312, EUC-KR and UTF-8 words in the subject with
+# a ';' and a tab; a body line that names a content type and a boundary.
+TEXT_27 = """\
+東京チームの皆さん
+
+ニューヨーク事務所のキム・ミンジです。안녕하세요!
+新年のオンライン懇親会のご案内です。
+
+  日時：1月24日（金） 東京 9:00 / ソウル 9:00 / 上海 8:00 / Zürich 1:00
+  参加：東京、ソウル、上海、Zürich の各事務所
+
+上海の王さんからは「你们好，这个活动很有意思！」とのことです。
+Zürich の Café チームは crème brûlée を用意するそうです 🎉
+東京からは、お寿司の写真を見せてください 🍣
+
+※ 昨年の案内は、古いメールソフトの「Content-Type: text/plain」の設定と
+   NextPart の区切りのせいで、一部の方には文字化けして届きました。
+   今回は UTF-8 でお送りしています。
+
+감사합니다.
+Kim Minji / 김민지"""
+mail("27_world_utf8.qib", [
+    "Return-Path: <minji@example.com>",
+    *received_today("smtp.example.com", "198.51.100.7", "4YqN8d5Ga3w6",
+                    "Thu, 16 Jan 2025 00:00:04 +0900 (JST)", to="tokyo-team@example.jp"),
+    "Date: Wed, 15 Jan 2025 10:00:00 -0500 (EST)",
+    'From: "Kim, Minji" <minji@example.com>',
+    "To: tokyo-team@example.jp",
+    "Subject: %s (Seoul;\tShanghai) %s /" % (utf8_word("新年懇親会のご案内"),
+                                           word_b("GB2312", "你们好".encode("gb2312"))),
+    " %s %s" % (word_b("EUC-KR", "안녕하세요".encode("euc_kr")), utf8_word(" 🎉")),
+    "Message-ID: <20250115150000.4YqN8d5Ga3w6@example.com>",
+    "MIME-Version: 1.0",
+    "Content-Type: text/plain; charset=UTF-8",
+    "Content-Transfer-Encoding: 8bit",
+], utf8_lines(TEXT_27))
+
+
 # ---------------------------------------------------------------- read-me
 
 README_TEXT = """\
@@ -1148,11 +1457,29 @@ README_TEXT = """\
   Shift_JIS、UTF-8 で書かれた題目や名前、base64 や
   quoted-printable の本文も、読める文字に直して表示します。
 
-■ 準備
-  ・qib ファイルは、このビューワーと同じフォルダに入れてください。
-  ・起動したときに、そのフォルダの qib ファイルをすべて読みます。
+■ 使いかた（二とおり）
+  ・持ち歩いて使うとき（ポータブル）
+    qib ファイルを、このビューワーと同じフォルダに入れて起動します。
+    起動したときに、そのフォルダの qib ファイルをすべて読みます。
     拡張子の大文字・小文字は問いません。
-  ・qib ファイルが一つもないときは、お知らせを出して終了します。
+    qib ファイルが一つもないときは、お知らせを出して終了します。
+    設定（print.ini）も同じフォルダに保存します。フォルダに書き込め
+    ないときは ~/.config/qibv/ に保存します（そこにまだないうちは、
+    同じフォルダの print.ini を読みます）。
+  ・インストールして使うとき（パッケージ）
+    メニューから起動すると、フォルダを選ぶ画面が出ます。メールの
+    フォルダを選んでください（前に開いたフォルダから始まります）。
+    「キャンセル」で終了します。メールのないフォルダを選んだときは、
+    お知らせのあと、もう一度選べます。
+    端末からは、フォルダやメールを指定して開けます。
+      qibv フォルダ        そのフォルダのメールを表示
+      qibv ファイル.qib    そのメールを選んだ状態で表示
+    メールファイルのダブルクリックでも開きます。
+    設定（print.ini）は ~/.config/qibv/ に保存します。
+  ・どちらでも、一覧の右クリックメニューの「フォルダを開く...」
+    (Ctrl+O) で、同じ画面のまま別のフォルダのメールに切り替えられ
+    ます。最後に開いたフォルダは覚えておき、次に選ぶときの始めの
+    場所になります。
 
 ■ 画面
   左がメールの一覧、右が選んだメールの本文です。
@@ -1186,8 +1513,8 @@ README_TEXT = """\
   段数（1～3）、行番号、印刷する範囲、Header・Footer の文字列を
   決められます（キーワードは Help ボタンで見られます）。
   「Preview」で印刷の見本を確かめ、「Print」で印刷します。
-  「OK」か「Print」で閉じると、設定はこのビューワーと同じフォルダの
-  print.ini に保存され、次からも使われます。「Cancel」では保存しません。
+  「OK」か「Print」で閉じると、設定は print.ini（「使いかた」を参照）
+  に保存され、次からも使われます。「Cancel」では保存しません。
 
 ■ この説明書
   本文の右クリックメニューの「このアプリについて」(Ctrl+H) で、
@@ -1204,14 +1531,9 @@ def write(name, data):
 
 def main():
     for name, eol, header, body in MAILS:
-        for line in body:
-            for word in BODY_STOP_WORDS:
-                # Multipart bodies carry them in their part headers, by design.
-                if word in line and b"multipart" not in b" ".join(header).lower():
-                    raise ValueError("%s: body line holds %r" % (name, word))
         write(name, b"".join(line + eol for line in header + [b""] + body))
     readme_lines = README_TEXT.split("\n")
-    if not 30 <= len(readme_lines) <= 60:
+    if not 30 <= len(readme_lines) <= 80:
         raise ValueError("read-me has %d lines" % len(readme_lines))
     write("qibv.txt", b"".join(line.encode("cp932") + CRLF for line in readme_lines))
     print("wrote %d mail files and qibv.txt (%d lines)" % (len(MAILS), len(readme_lines)))

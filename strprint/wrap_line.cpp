@@ -3,10 +3,9 @@
 #include <algorithm>
 
 #include "errors.h"
+#include "sjis_unicode.h"
 
 namespace {
-
-bool IsLeadByte(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
 
 // Class digits of a text seen from byte `from` (1-based positions relative to
 // it). A row always ends on a character boundary, so the classes of what
@@ -19,17 +18,23 @@ public:
         const std::size_t i = from_ + p - 1;
         return i < all_.size() ? all_[i] : '\0';
     }
+    // Whether byte p is not the last of its character: a lead byte, or one
+    // inside a carried pair.
+    bool Inside(std::size_t p) const {
+        const char c = At(p);
+        return c == '4' || c == '6';
+    }
     // Bytes of the first character.
-    std::size_t FirstCharLength() const { return At(1) == '4' ? 2 : 1; }
+    std::size_t FirstCharLength() const { return Forward(0); }
     // One whole character forward or back from d.
     std::size_t Forward(std::size_t d) const {
         ++d;
-        if (At(d) == '4') ++d;
+        while (Inside(d)) ++d;
         return d;
     }
     std::size_t Back(std::size_t d) const {
         --d;
-        if (d >= 1 && At(d) == '4') --d;
+        while (d >= 1 && Inside(d)) --d;
         return d;
     }
 
@@ -85,7 +90,7 @@ bool RestFits(toolkit::Canvas& canvas, std::string_view rest, const Classes& cls
               int32_t avail) {
     const std::size_t n = rest.size();
     for (std::size_t k = std::max<std::size_t>(2 * guess, 16); k < n; k *= 2) {
-        if (cls.At(k) == '4') ++k;
+        while (cls.Inside(k)) ++k;
         if (k >= n) break;
         if (canvas.TextWidth(rest.substr(0, k)) > avail) return false;
     }
@@ -126,7 +131,7 @@ void WrapMeasured(toolkit::Canvas& canvas, std::string_view text, int32_t w, int
         auto forward = [&](std::size_t d) { return cls.Forward(d); };
 
         std::size_t d = std::min(guess, n);
-        if (d >= 1 && cls.At(d) == '4') --d;
+        while (d >= 1 && cls.Inside(d)) --d;
         // Grow while it fits with room to spare.
         d = WalkUntil(d, forward, [&](std::size_t p) { return p < n && width(p) < avail; }).stop;
         // Shrink while too wide, but never below one whole character.
@@ -138,7 +143,7 @@ void WrapMeasured(toolkit::Canvas& canvas, std::string_view text, int32_t w, int
             std::size_t p = d;
             while (true) {
                 --p;
-                if (p >= 1 && cls.At(p) == '4') --p;
+                while (p >= 1 && cls.Inside(p)) --p;
                 if (p < 2) break;
                 if (cls.At(p) == '2' || cls.At(p) == '5') {
                     d = p;
@@ -157,14 +162,16 @@ void WrapMeasured(toolkit::Canvas& canvas, std::string_view text, int32_t w, int
 std::string CharClasses(std::string_view text) {
     std::string classes;
     classes.reserve(text.size() + 1);
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        if (IsLeadByte(c)) {
-            classes += "45";
-            ++i;
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t length = toolkit::SjisCharLength(text, i);
+        if (length == 4) {
+            classes += "4665";  // a carried pair: one character
+        } else if (length == 2 || toolkit::IsSjisLeadByte(static_cast<unsigned char>(text[i]))) {
+            classes += "45";  // a lone lead byte at the end too
         } else {
-            classes += c > 0x20 ? '1' : '2';
+            classes += static_cast<unsigned char>(text[i]) > 0x20 ? '1' : '2';
         }
+        i += length;
     }
     return classes;
 }
@@ -200,7 +207,7 @@ void WrapLine(toolkit::Canvas& canvas, std::string_view text, const toolkit::Rec
         // whole character.
         auto nextEnd = [&](std::size_t p) {
             ++p;
-            if (p < n && cls.At(p) == '4') ++p;
+            while (p < n && cls.Inside(p)) ++p;
             return p;
         };
         auto measurable = [&](std::size_t p) { return p <= n && canvas.TextWidth(rest.substr(0, p)) >= 0; };

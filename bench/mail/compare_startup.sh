@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The window's start as the user sees it, side by side in one run, on an X
 # display (Xvfb of its own when DISPLAY is not set):
-#   17 sample mails:  the empty Qt window (minimal_window) against qibv, and the
+#   sample mails:     the empty Qt window (minimal_window) against qibv, and the
 #                     same window with one line of Japanese (the floor of any window with text)
 #   N mails:          qibtool list against qibv and the floor read on 1 and on every core,
 #                     and on every core in batches (io_uring)
@@ -29,7 +29,7 @@ fi
 export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d)}
 tv="$bin/time_to_visible"
 
-echo "== 17 sample mails: to the window painted, median of $runs"
+echo "== the sample mails: to the window painted, median of $runs"
 "$tv" "$runs" window "$bin/minimal_window" :: window "$bin/qibv" "$samples" :: window "$bin/minimal_window" --text
 
 for n in $sizes; do

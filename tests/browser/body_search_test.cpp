@@ -2,7 +2,7 @@
 
 #include <random>
 
-#include "body_cut.h"
+#include "body_text.h"
 #include "mail_search.h"
 #include "raw_body_filter.h"
 #include "sjis_unicode.h"
@@ -11,18 +11,11 @@ namespace {
 
 using toolkit::SjisFromUtf8;
 
-// The plain search: every body line decoded, the lines joined by line feeds
-// and searched at once (a text with a line feed: each line on its own).
+// The plain search: the body as the view shows it, searched at once (a text
+// with a line feed matches no line).
 bool PlainBodyMatches(const std::string& sjisQuery, std::string_view fileText) {
     const TextMatcher matcher(sjisQuery);
-    MailHeaderFields fields;
-    std::string joined;
-    bool hit = false;
-    ForEachBodyLine(fileText, fields, [&](std::string_view line) {
-        hit = hit || matcher.Matches(line);
-        joined.append(line) += '\n';
-    });
-    return matcher.HoldsLineFeed() ? hit : matcher.Matches(joined);
+    return !matcher.HoldsLineFeed() && matcher.Matches(mailbody::BodyText(fileText));
 }
 
 bool QuickBodyMatches(const std::string& sjisQuery, std::string_view fileText) {
@@ -61,17 +54,18 @@ TEST(BodySearch, FindsWhatTheBodyViewShows) {
         {"mark after a mode switch joins", Mail("", "\x1B$B%+\x1B(I^\r\n"), "ガ", true},  // カ then ﾞ
         {"across a line break", Mail("", "see the\r\nreport\r\n"), "the report", false},
         {"last line before the mark", Mail("", "one\r\nfinal words\r\nContent-Type: text/plain\r\n"), "final", true},
-        {"on the mark's line", Mail("", "one\r\nfinal Content-Type: text/plain\r\n"), "final", false},
-        {"after the mark", Mail("", "one\r\n--NextPart\r\nfinal\r\n"), "final", false},
-        {"a line without its escape is ascii", Mail("", "\x1B$B2q\r\n5D\r\n"), "議", false},
+        // Words that once ended the body are text like any other.
+        {"on a line that mentions Content-Type", Mail("", "one\r\nfinal Content-Type: text/plain\r\n"), "final", true},
+        {"after a line that mentions NextPart", Mail("", "one\r\n--NextPart\r\nfinal\r\n"), "final", true},
+        {"an ISO-2022-JP run goes on across a line end", Mail("", "\x1B$B2q\r\n5D\r\n"), "議", true},
         {"base64", Mail("base64", "GyRCMnE1RBsoQg==\r\n"), "会議", true},
         {"quoted-printable", Mail("quoted-printable", "=1B$B2q5D=1B(B\r\n"), "会議", true},
-        {"quoted-printable soft break", Mail("quoted-printable", "rep=\r\nort\r\n"), "report", false},
+        {"quoted-printable soft break joins", Mail("quoted-printable", "rep=\r\nort\r\n"), "report", true},
         {"shift_jis", Mail("", SjisFromUtf8("本日の会議\r\n")), "会議", true},
         {"shift_jis trail byte is no letter", Mail("", SjisFromUtf8("アイ\r\n")), "a", false},
-        {"euc-jp is not decoded", Mail("", "\xB2\xF1\xB5\xC4\r\n"), "会議", false},
-        {"utf-8 is not decoded", Mail("", "\xE4\xBC\x9A\r\n"), "会", false},
-        {"nul ends the text", Mail("", std::string("x\0report\r\n", 10)), "report", false},
+        {"undeclared euc-jp", Mail("", "\xB2\xF1\xB5\xC4\r\n"), "会議", true},
+        {"undeclared utf-8", Mail("", "\xE4\xBC\x9A\r\n"), "会", true},
+        {"a NUL hides nothing after it", Mail("", std::string("x\0report\r\n", 10)), "report", true},
     };
     for (const Case& c : cases) {
         const std::string query = SjisFromUtf8(c.queryUtf8);
@@ -136,7 +130,7 @@ TEST(BodySearch, AgreesWithDecodingEveryLine) {
             const bool expected = PlainBodyMatches(query, mail);
             ASSERT_EQ(BodyMatches(matcher, filter, mail, buffers), expected) << q << " " << m;
             found += expected ? 1 : 0;
-            const std::size_t start = FindBodyPlace(mail, false).start;
+            const std::size_t start = mail.find("\r\n\r\n") + 4;
             const bool halfKana = filter.HalfKanaMatters(std::string_view(mail).substr(start));
             ruledOut += filter.FirstDoubt(mail, start, halfKana) == std::string_view::npos ? 1 : 0;
         }

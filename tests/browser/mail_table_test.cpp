@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 
+#include "date_time.h"
 #include "mail_table.h"
 
 namespace {
@@ -110,7 +112,10 @@ TEST(MailListRowText, FieldsJoinedBySemicolons) {
     PackRowTexts(table, row, "f.qib", "a;b", "N", "n@x");
     EXPECT_EQ(row.RowText, "a;b;08/01/15;N;n@x");
     EXPECT_EQ(MailListRowText(row), "a;b;08/01/15;N;n@x");
-    EXPECT_EQ(MailListRowText(THedderData{}), ";99/12/30;;");
+    EXPECT_EQ(MailListRowText(THedderData{}), ";;;");  // no date shows none
+    THedderData undated;
+    PackRowTexts(table, undated, "g.qib", "S", "N", "n@x");
+    EXPECT_EQ(undated.RowText, "S;;N;n@x");
 }
 
 TEST(MailListRowText, PackedRowsHoldTheSameTextAndFields) {
@@ -130,6 +135,15 @@ TEST(MailListRowText, PackedRowsHoldTheSameTextAndFields) {
         EXPECT_EQ(row.Subject(), c.subject);
         EXPECT_EQ(row.FromName(), c.name);
         EXPECT_EQ(row.FromAddress(), c.address);
+        // The list's columns, by position.
+        const std::string date = c.date == 0 ? std::string() : toolkit::FormatDateTime("yy/mm/dd", c.date);
+        EXPECT_EQ(row.DateText(), date);
+        EXPECT_EQ(row.Column(0), c.subject);
+        EXPECT_EQ(row.Column(1), date);
+        EXPECT_EQ(row.Column(2), c.name);
+        EXPECT_EQ(row.Column(3), c.address);
+        EXPECT_EQ(row.Column(4), "");
+        EXPECT_EQ(row.Column(-1), "");
         EXPECT_EQ(row.FilePath, "dir/f.qib");
         table.push_back(row);
     }

@@ -27,15 +27,15 @@ TEST(TGetQib, SenderLines) {
     } cases[] = {
         {"From: \"" + kJisName + "\" <yamada@example.jp>", kSjisName, "yamada@example.jp"},
         {"From: \"Taro Yamada\" <taro@example.jp>", "Taro Yamada", "taro@example.jp"},
-        {"From: Taro Yamada <taro@example.jp>", "No Name", "taro@example.jp"},
-        {"From: taro@example.jp", "No Name", ""},
+        {"From: Taro Yamada <taro@example.jp>", "Taro Yamada", "taro@example.jp"},
+        {"From: taro@example.jp", "No Name", "taro@example.jp"},
         {"FROM: \"A\" <a@x>", "A", "a@x"},
-        {"From: \"\" <a@x", "", ""},  // an empty quoted name loses both quotes
+        {"From: \"\" <a@x", "No Name", "a@x"},  // an empty quoted name; the address cut short
         {"From: <a@x> \"one quote", "No Name", "a@x"},
-        {"From: >a@x<", "No Name", ""},
-        {"from", "No Name", ""},
-        // Decoding can leave a lone quote, which is both first and last byte.
-        {"From: \"=?ISO-2022-JP?B?\" x", "", ""},
+        {"From: >a@x<", "No Name", "a@x"},
+        {"from", "", ""},  // no colon: no From field
+        // A word never closed stays as written.
+        {"From: \"=?ISO-2022-JP?B?\" x", "=?ISO-2022-JP?B?", "x"},
     };
     for (const auto& c : cases) {
         TGetQib reader;
@@ -78,10 +78,10 @@ TEST(TGetQib, HeaderOnlyStopsAtFirstEmptyLine) {
     reader.LoadFromText("Subject: a\r\nX-Other: 1\r\n\r\nSubject: body line\r\n");
     EXPECT_EQ(reader.Subject, " a");
     EXPECT_EQ(reader.Lines(), (std::vector<std::string>{"Subject: a", "X-Other: 1"}));
-    // No empty line at all: every line is read and the second pass runs.
-    reader.LoadFromText("Subject: a\nSubject: b\nContent-Type: text/plain\nx\n");
+    // No empty line at all: every line is the header's.
+    reader.LoadFromText("Subject: a\nSubject: b\nContent-Type: text/plain\n");
     EXPECT_EQ(reader.Subject, " b");
-    EXPECT_EQ(reader.Lines(), (std::vector<std::string>{"Subject: a", "Subject: b"}));
+    EXPECT_EQ(reader.Lines(), (std::vector<std::string>{"Subject: a", "Subject: b", "Content-Type: text/plain"}));
 }
 
 TEST(TGetQib, BodyExtent) {
@@ -92,39 +92,33 @@ TEST(TGetQib, BodyExtent) {
     } cases[] = {
         {"plain", "Subject: s\r\n\r\none\r\ntwo\r\nthree\r\n", {"one", "two", "three"}},
         {"two empty lines", "Subject: s\n\n\nbody\n", {"", "body"}},
-        {"marker ends body", "S: s\n\na\nsee NextPart here\nb\n", {"a"}},
-        {"Content-Type ends body", "S: s\n\na\nxContent-Typex\nb\n", {"a"}},
-        // Without a line after the empty one the first pass never cuts.
-        {"nothing after the header", "Subject: s\n\n", {"Subject: s", ""}},
+        // Words that once ended the body are text like any other.
+        {"a line that mentions NextPart", "S: s\n\na\nsee NextPart here\nb\n", {"a", "see NextPart here", "b"}},
+        {"a line that mentions Content-Type", "S: s\n\na\nxContent-Typex\nb\n", {"a", "xContent-Typex", "b"}},
+        {"nothing after the header", "Subject: s\n\n", {}},
         {"empty file", "", {}},
-        {"no empty line", "Subject: s\nX: y\n", {"Subject: s", "X: y"}},
-        {"preamble before boundary",
-         "Content-Type: multipart/mixed\n\nThis is a multi-part message.\n\n------=_NextPart_000\n"
-         "Content-Type: text/plain\n\nbody\n",
-         {"This is a multi-part message.", ""}},
-        {"parts straight after header, no empty line in parts",
-         "Subject: s\nX: y\n\n------=_NextPart_000\nContent-Type: text/plain\ntext\n------=_NextPart_000--\n",
-         {"Subject: s", "X: y", ""}},
-        {"Mac OE part",
-         "Subject: s\n\n--MS_Mac_OE_3071\nContent-Transfer-Encoding: quoted-printable\n\npart=3Dtext=\nnext\n"
-         "--MS_Mac_OE_3071--\n",
-         {"part=text=", "next"}},
-        {"boundary then blank then text",
-         "S: s\n\n------=_NextPart_1\n\nx\n\ny\n", {"y"}},
+        {"no empty line: all header", "Subject: s\nX: y\n", {}},
+        {"any boundary, a preamble",
+         "Content-Type: multipart/mixed; boundary=\"b1\"\n\nThis is a multi-part message.\n\n--b1\n"
+         "Content-Type: text/plain\n\nbody\n--b1--\n",
+         {"body"}},
+        {"Outlook Express boundary",
+         "Content-Type: multipart/mixed;\n\tboundary=\"----=_NextPart_000_0001\"\n\n------=_NextPart_000_0001\n"
+         "Content-Type: text/plain\n\ntext\n------=_NextPart_000_0001--\n",
+         {"text"}},
+        // Without a multipart type, boundary-like lines are text.
+        {"no multipart type", "Subject: s\n\n--MS_Mac_OE_3071\nx\n", {"--MS_Mac_OE_3071", "x"}},
     };
     for (const auto& c : cases) EXPECT_EQ(BodyOf(c.text), c.body) << c.what;
 }
 
 TEST(TGetQib, BodyDecoding) {
-    // Base64 lines decode one by one, then ISO-2022-JP.
-    EXPECT_EQ(BodyOf("Content-Transfer-Encoding: base64\n\nGyRCJCIbKEI=\nQUJD\n"),
-              (std::vector<std::string>{"\x82\xA0", "ABC"}));
+    // Transfer encodings are undone over the whole part, then ISO-2022-JP.
+    EXPECT_EQ(BodyOf("Content-Transfer-Encoding: base64\n\nGyRCJCIb\nKEIgQUJD\n"),
+              (std::vector<std::string>{"\x82\xA0 ABC"}));
     EXPECT_EQ(BodyOf("Content-Transfer-Encoding: Quoted-Printable\n\na=3Db=\nc\n"),
-              (std::vector<std::string>{"a=b=", "c"}));
+              (std::vector<std::string>{"a=bc"}));
     EXPECT_EQ(BodyOf("Subject: s\n\n\x1B$B$\"\x1B(B x\n"), (std::vector<std::string>{"\x82\xA0 x"}));
-    // The letter found later in a multipart body applies to every kept line.
-    EXPECT_EQ(BodyOf("S: s\n\n--MS_Mac_OE_1\nContent-Transfer-Encoding: base64\n\nQUJD\n"),
-              (std::vector<std::string>{"ABC"}));
 }
 
 TEST(TGetQib, LoadFromFileReplacesFieldsAndKeepsThemOnFailure) {
@@ -141,7 +135,7 @@ TEST(TGetQib, LoadFromFileReplacesFieldsAndKeepsThemOnFailure) {
     EXPECT_EQ(reader.FromName, "");
     EXPECT_EQ(reader.FromAddress, "");
     EXPECT_EQ(reader.Subject, " second");
-    EXPECT_EQ(reader.Lines(), std::vector<std::string>{"b"});  // a NUL ends the text
+    EXPECT_EQ(reader.Lines(), std::vector<std::string>{"bignored"});  // a NUL is dropped, not the end
 
     for (const char* bad : {"missing.qib", "folder.qib"}) {
         const std::string path = (dir / bad).string();
@@ -153,7 +147,7 @@ TEST(TGetQib, LoadFromFileReplacesFieldsAndKeepsThemOnFailure) {
             EXPECT_NE(std::string(e.what()).find(path), std::string::npos);
         }
         EXPECT_EQ(reader.Subject, " second");
-        EXPECT_EQ(reader.Lines(), std::vector<std::string>{"b"});
+        EXPECT_EQ(reader.Lines(), std::vector<std::string>{"bignored"});
     }
     std::filesystem::remove_all(dir);
 }

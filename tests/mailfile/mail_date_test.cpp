@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <string>
+#include <string_view>
 
 #include "clock.h"
 #include "date_time.h"
@@ -32,26 +35,60 @@ TEST(MailDate, ParsesAndMovesToJapanTime) {
         {"15 Jan 2008 01:20:30 GMT", "2008/01/15 10:20:30"},
         {"15 Jan 2008 10:20:30 -0500", "2008/01/16 00:20:30"},
         {"15 Jan 2008 10:20:30 -05:00", "2008/01/16 00:20:30"},
-        {"15 Jan 2008 10:20:30 +0530", "2008/01/15 14:20:30"},
+        {"15 Jan 2008 10:20:30 +0530", "2008/01/15 13:50:30"},
+        {"15 Jan 2008 10:20:30 -0330", "2008/01/15 22:50:30"},
         {"15 Jan 2008 10:20:30 +1200", "2008/01/15 07:20:30"},
         {"1 Jan 2008 02:00:00 -1000", "2008/01/01 21:00:00"},
         {"1 Jan 2008 01:00:00 +1200", "2007/12/31 22:00:00"},
-        // Zones that are no number count as UTC.
-        {"15 Jan 2008 10:20:30 +0900 (JST)", "2008/01/15 19:20:30"},
-        {"15 Jan 2008 10:20:30 EST", "2008/01/15 19:20:30"},
+        {"15 Jan 2008 10:20:30 +2", "2008/01/15 17:20:30"},
+        // Comments go wherever white space may, nested or left open.
+        {"15 Jan 2008 10:20:30 +0900 (JST)", "2008/01/15 10:20:30"},
+        {"Tue, 15 Jan 2008 10:20:30 (EDT) -0400", "2008/01/15 23:20:30"},
+        {"(Tue) 15 (a (nested) one) Jan 2008 10:20:30 +0900 (\\) still (in) it)", "2008/01/15 10:20:30"},
+        {"15 Jan 2008 10:20:30 +0900 (unclosed", "2008/01/15 10:20:30"},
+        // An unfolded value keeps its line breaks.
+        {"Tue,\r\n 15 Jan 2008\r\n\t10:20:30\r\n +0900", "2008/01/15 10:20:30"},
+        // Zone names in any case; unknown ones and military letters are UTC, as is no zone.
+        {"15 Jan 2008 10:20:30 EST", "2008/01/16 00:20:30"},
+        {"15 Jan 2008 10:20:30 edt", "2008/01/15 23:20:30"},
+        {"15 Jan 2008 10:20:30 CST", "2008/01/16 01:20:30"},
+        {"15 Jan 2008 10:20:30 CDT", "2008/01/16 00:20:30"},
+        {"15 Jan 2008 10:20:30 MST", "2008/01/16 02:20:30"},
+        {"15 Jan 2008 10:20:30 MDT", "2008/01/16 01:20:30"},
+        {"15 Jan 2008 10:20:30 PST", "2008/01/16 03:20:30"},
+        {"15 Jan 2008 10:20:30 Pdt", "2008/01/16 02:20:30"},
         {"15 Jan 2008 10:20:30 UT", "2008/01/15 19:20:30"},
         {"15 Jan 2008 10:20:30 Z", "2008/01/15 19:20:30"},
         {"15 Jan 2008 10:20:30 gmt", "2008/01/15 19:20:30"},
+        {"15 Jan 2008 10:20:30 A", "2008/01/15 19:20:30"},
+        {"15 Jan 2008 10:20:30 CET", "2008/01/15 19:20:30"},
+        {"15 Jan 2008 10:20:30 GMT+0900", "2008/01/15 10:20:30"},
         {"15 Jan 2008 10:20:30", "2008/01/15 19:20:30"},
-        {"15 Jan 2008 10:20 +0900", "2008/01/15 19:00:00"},
-        // The day name goes with the byte after the comma.
-        {"Tue,15 Jan 2008 10:20:30 +0900", "2008/01/05 10:20:30"},
+        // Day names, seconds and the time may be missing; the obsolete and the lenient forms.
+        {"15 Jan 2008 10:20 +0900", "2008/01/15 10:20:00"},
+        {"Tue,15 Jan 2008 10:20:30 +0900", "2008/01/15 10:20:30"},
+        {"Tue 15 Jan 2008 10:20:30 +0900", "2008/01/15 10:20:30"},
+        {"Tuesday, 15 January 2008 10:20:30 +0900", "2008/01/15 10:20:30"},
+        {"Di, 15 Jan 2008 10:20:30 +0900", "2008/01/15 10:20:30"},
         {"Tue, 15 Jan 2008", "2008/01/15 09:00:00"},
-        // Two-digit years near 2024.
+        {"15 Jan 2008 +0900", "2008/01/15 00:00:00"},
+        {"Tue, 15 Jan 2008 10 : 20 : 30 +0900", "2008/01/15 10:20:30"},
+        {"Tuesday, 15-Jan-08 10:20:30 GMT", "2008/01/15 19:20:30"},
+        {"Jan 15, 2008 3:04 PM", "2008/01/16 00:04:00"},
+        {"Jan 15 2008 12:04 AM +0900", "2008/01/15 00:04:00"},
+        {"15 Sept 2008 10:20:30 +0900", "2008/09/15 10:20:30"},
+        {"15 Dec 2008 10:20:30 +0900", "2008/12/15 10:20:30"},
+        {"15 Jan 2008 23:59:60 +0900", "2008/01/15 23:59:59"},
+        // Years of two and three digits have a fixed century.
         {"15 Jan 08 10:20:30 +0900", "2008/01/15 10:20:30"},
-        {"15 Jan 74 10:20:30 +0900", "2074/01/15 10:20:30"},
+        {"15 Jan 49 10:20:30 +0900", "2049/01/15 10:20:30"},
+        {"15 Jan 50 10:20:30 +0900", "1950/01/15 10:20:30"},
+        {"15 Jan 74 10:20:30 +0900", "1974/01/15 10:20:30"},
         {"15 Jan 75 10:20:30 +0900", "1975/01/15 10:20:30"},
         {"15 Jan 0 10:20:30 +0900", "2000/01/15 10:20:30"},
+        {"15 Jan 108 10:20:30 +0900", "2008/01/15 10:20:30"},
+        {"1 Jan 100 00:00:00 JST", "2000/01/01 00:00:00"},
+        {"1 Jan 0001 00:00:00 JST", "0001/01/01 00:00:00"},
         // Calendar validity.
         {"31 Feb 2008 10:20:30 +0900", ""},
         {"29 Feb 2007 10:20:30 +0900", ""},
@@ -62,29 +99,34 @@ TEST(MailDate, ParsesAndMovesToJapanTime) {
         {"31 Dec 9999 10:20:30 +0900", "9999/12/31 10:20:30"},
         {"15 Jan 10000 10:20:30 +0900", ""},
         {"15 Jan -1 10:20:30 +0900", ""},
-        // Fields out of range fall back.
-        {"0 Jan 2008 10:20:30 +0900", "2008/01/01 10:20:30"},
-        {"32 Jan 2008 10:20:30 +0900", "2008/01/01 10:20:30"},
-        {"xx Jan 2008 10:20:30 +0900", "2008/01/01 10:20:30"},
-        {"-15 Jan 2008 10:20:30 +0900", "2008/01/01 10:20:30"},
-        {"15 Sept 2008 10:20:30 +0900", "2008/01/15 10:20:30"},
-        {"15 Dec 2008 10:20:30 +0900", "2008/12/15 10:20:30"},
-        {"15 Ma 2008 10:20:30 +0900", "2008/03/15 10:20:30"},
-        {"15 Jan 2008 24:60:61 +0900", "2008/01/15 00:00:00"},
-        {"15 Jan 2008 -1:-1:-1 +0900", "2008/01/15 00:00:00"},
-        {"15 Jan 2008 1 0:20:30 +0900", "2008/01/15 00:20:30"},
-        // Numbers: optional sign, kept modulo 65536 however long.
-        {"+15 Jan 2008 +10:+20:+30 +0900", "2008/01/15 10:20:30"},
-        {"65551 Jan 2008 10:20:30 +0900", "2008/01/15 10:20:30"},
-        {"-65521 Jan 2008 10:20:30 +0900", "2008/01/15 10:20:30"},
-        {"18446744073709551631 Jan 2008 10:20:30 +0900", "2008/01/15 10:20:30"},
-        {"15 Jan 67544 10:20:30 +0900", "2008/01/15 10:20:30"},
+        // A missing, broken or impossible part is no date, never a made-up one.
+        {"0 Jan 2008 10:20:30 +0900", ""},
+        {"32 Jan 2008 10:20:30 +0900", ""},
+        {"xx Jan 2008 10:20:30 +0900", ""},
+        {"-15 Jan 2008 10:20:30 +0900", ""},
+        {"15 Ma 2008 10:20:30 +0900", ""},
+        {"15 Jan 2008 24:60:61 +0900", ""},
+        {"15 Jan 2008 24:00:00 +0900", ""},
+        {"15 Jan 2008 10:60 +0900", ""},
+        {"15 Jan 2008 13:20 PM", ""},
+        {"15 Jan 2008 -1:-1:-1 +0900", ""},
+        {"15 Jan 2008 1 0:20:30 +0900", ""},
+        {"15 Jan 2008 10:20:30 +0960", ""},
+        {"15 Jan 2008 10:20:30 +09000", ""},
         {"15 Jan 2008 10:20:30 -99999999999999999999", ""},
-        {"15 Jan 2008 10:20:30 +2", "2008/01/15 17:20:30"},
-        {"1 Jan 0001 00:00:00 JST", "2001/01/01 00:00:00"},
-        {"1 Jan 100 00:00:00 JST", "0100/01/01 00:00:00"},
-        {"", "2000/01/01 09:00:00"},
-        {" \r\n", "2000/01/01 09:00:00"},
+        {"+15 Jan 2008 +10:+20:+30 +0900", ""},
+        {"65551 Jan 2008 10:20:30 +0900", ""},
+        {"-65521 Jan 2008 10:20:30 +0900", ""},
+        {"18446744073709551631 Jan 2008 10:20:30 +0900", ""},
+        {"15 Jan 67544 10:20:30 +0900", ""},
+        {"15 Jan", ""},
+        {"Jan 2008", ""},
+        {"15 2008 10:20:30", ""},
+        {"Tue,", ""},
+        {"Whenever", ""},
+        {"(15 Jan 2008 10:20:30 +0900)", ""},
+        {"", ""},
+        {" \r\n", ""},
     };
     for (const auto& c : cases) EXPECT_EQ(Parsed(c.value), c.expected) << '"' << c.value << '"';
 
@@ -97,35 +139,35 @@ TEST(MailDate, ParsesAndMovesToJapanTime) {
     EXPECT_EQ(ParseMailDate("15 Jan 2008 01:20:30 GMT"), 39462 + toolkit::EncodeTime(1, 20, 30) + 0.375);
 }
 
-TEST(MailDate, EmptyValueFollowsTheClock) {
-    struct Case {
-        double now;
-        const char* expected;
-    } cases[] = {
-        {36526, "2000/01/01 09:00:00"},     // 2000
-        {54789, "2000/01/01 09:00:00"},     // 2050-01-01
-        {55154, "2100/01/01 09:00:00"},     // 2051-01-01: 00 is 51 years ahead of 51
-        {2958465, ""},                      // 9999: year 00 is 10000
-    };
-    for (const auto& c : cases) {
-        toolkit::ScopedClockOverride clock(c.now);
-        EXPECT_EQ(Parsed(""), c.expected) << c.now;
+// Neither an empty value nor a two-digit year depends on today's date.
+TEST(MailDate, ReadingDoesNotFollowTheClock) {
+    for (const double now : {36526.0, 54789.0, 55154.0, 65746.0, 2958465.0}) {  // 2000, 2050, 2051, 2080, 9999
+        toolkit::ScopedClockOverride clock(now);
+        EXPECT_EQ(Parsed(""), "") << now;
+        EXPECT_EQ(Parsed("15 Jan 29 10:20:30 +0900"), "2029/01/15 10:20:30") << now;
+        EXPECT_EQ(Parsed("15 Jan 75 10:20:30 +0900"), "1975/01/15 10:20:30") << now;
     }
 }
 
 // A zone must not push a date past the first or last representable day.
 TEST(MailDate, ZoneStaysWithinTheRepresentableDays) {
-    {
-        toolkit::ScopedClockOverride clock(k2024);
-        EXPECT_EQ(Parsed("31 Dec 9999 14:59:59 GMT"), "9999/12/31 23:59:59");
-        EXPECT_EQ(Parsed("31 Dec 9999 15:00:00 GMT"), "");
-        EXPECT_EQ(Parsed("31 Dec 9999 23:00:00 -0100"), "");
+    EXPECT_EQ(Parsed("31 Dec 9999 14:59:59 GMT"), "9999/12/31 23:59:59");
+    EXPECT_EQ(Parsed("31 Dec 9999 15:00:00 GMT"), "");
+    EXPECT_EQ(Parsed("31 Dec 9999 23:00:00 -0100"), "");
+    EXPECT_EQ(ParseMailDate("1 Jan 0001 00:00:00 JST"), -693593);
+    EXPECT_EQ(Parsed("1 Jan 0001 00:00:00 +48:00"), "");
+}
+
+// Each cut of a value is read within its own bytes (the sanitizer watches).
+TEST(MailDate, EveryCutValueReadsWithinItsBytes) {
+    const std::string full = "Tuesday, 15-Jan-08 10 : 20 : 30 PM GMT+09:30 (a \\) (b) c)";
+    for (std::size_t size = 0; size <= full.size(); ++size) {
+        const std::string cut = full.substr(0, size);
+        const std::unique_ptr<char[]> exact(new char[size]);  // no terminator to lean on
+        std::copy(cut.begin(), cut.end(), exact.get());
+        const double dt = ParseMailDate(std::string_view(exact.get(), size));
+        EXPECT_TRUE(dt == 0 || toolkit::IsValidDateTime(dt)) << cut;
     }
-    double year50 = 0;
-    ASSERT_TRUE(toolkit::TryEncodeDate(50, 6, 15, year50));
-    toolkit::ScopedClockOverride clock(year50);  // "01" is the year 1
-    EXPECT_EQ(ParseMailDate("1 Jan 01 00:00:00 JST"), -693593);
-    EXPECT_EQ(Parsed("1 Jan 01 00:00:00 +48:00"), "");
 }
 
 TEST(ExpandYear, StaysWithinFiftyYears) {
@@ -167,17 +209,18 @@ TEST(SplitToken, TrimsThenCutsAtTheFirstSeparator) {
     }
 }
 
-TEST(ZoneToUtc, UsesTheZoneHoursOnly) {
+TEST(ZoneToUtc, ReadsHoursAndMinutes) {
     const double base = 39462.5;
     struct Case {
         const char* zone;
-        double hours;  // added to reach UTC
+        int minutes;  // added to reach UTC
     } cases[] = {
-        {"JST", -9},   {"jSt", -9},    {"+0900", -9},   {"+09:00", -9},   {"-0500", 5}, {"-05:00", 5},
-        {"+0530", -5}, {"-11:30", 11}, {"+5", -5},      {"-123", 123},    {" -0500 ", 5}, {"5", 0},
-        {"", 0},       {"Z", 0},       {"GMT", 0},      {"+0900 (JST)", 0}, {"+ 0900", -9}, {"+-5", 5},
-        {"+:3", 0},
+        {"JST", -540},   {"jSt", -540},   {"+0900", -540}, {"+09:00", -540},       {"-0500", 300}, {"-05:00", 300},
+        {"+0530", -330}, {"-11:30", 690}, {"+5", -300},    {"-123", 83},           {" -0500 ", 300}, {"5", 0},
+        {"", 0},         {"Z", 0},        {"GMT", 0},      {"+0900 (JST)", -540},  {"+ 0900", -540}, {"+-5", 0},
+        {"+:3", 0},      {"EST", 300},    {"pdt", 420},    {"GMT-0500", 300},      {"+0960", 0},     {"CET", 0},
     };
-    for (const auto& c : cases) EXPECT_EQ(ZoneToUtc(c.zone, base), base + c.hours / 24) << '"' << c.zone << '"';
+    for (const auto& c : cases)
+        EXPECT_EQ(ZoneToUtc(c.zone, base), base + c.minutes / 1440.0) << '"' << c.zone << '"';
     EXPECT_EQ(UtcToJst(base), base + 0.375);
 }

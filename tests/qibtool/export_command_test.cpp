@@ -175,7 +175,7 @@ TEST(QibtoolExport, EmlFilesNamedSafelyAndNeverReplaced) {
         EXPECT_EQ(copies, 2u) << body;
     }
     for (const char* expected :
-         {"1998-01-05_101500_a_b_c_d.eml", "1998-01-05_101500_bell_tab_here_.eml", "1998-01-05_101500_hidden.eml",
+         {"1998-01-05_101500_a_b_c_d.eml", "1998-01-05_101500_bell_tab here_.eml", "1998-01-05_101500_hidden.eml",
           "1998-01-05_101500_spaced out.eml", "1998-01-05_101500.eml", "1998-01-05_101500_Same.eml",
           "1998-01-05_101500_Same-2.eml", "1998-01-05_101500_Same-4.eml", "1998-01-05_101500-2.eml",
           "no-date_undated.eml", "no-date_undated-2.eml"})

@@ -41,5 +41,5 @@ TEST(SampleMails, BodiesMatchTheReviewedOutput) {
         EXPECT_EQ(RunTool({"show", entry.path().string()}), ReadFile(kGolden / (name + ".txt"))) << name;
         ++checked;
     }
-    EXPECT_GE(checked, 15);
+    EXPECT_EQ(checked, 27);  // every sample has its reviewed output; a lost sample shows here
 }

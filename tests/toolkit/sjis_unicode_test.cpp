@@ -52,11 +52,19 @@ TEST(SjisDecode, AgreesWithTheEncodeTable) {
     EXPECT_EQ(decoded, 9799 - 63 - 4 - 128);  // cp932 codes minus the single bytes
 }
 
-TEST(SjisEncode, UnmappedBecomesQuestionMark) {
+TEST(SjisEncode, UnmappedTravelsAsAPairAndComesBack) {
     EXPECT_EQ(Utf16ToSjis(u"\u3042A"), "\x82\xA0" "A");
-    EXPECT_EQ(Utf16ToSjis(u"\u00A5\u2014"), "??");
-    EXPECT_EQ(Utf16ToSjis(u"\U0001F600x"), "?x");  // one '?' for a surrogate pair
-    EXPECT_EQ(Utf16ToSjis(std::u16string(1, char16_t(0xD800))), "?");
+    // Two user-defined characters each, back to themselves at the edge.
+    for (const std::u16string text : {u"\u00A5\u2014", u"\U0001F600x", u"caf\u00E9 \uD55C\uAD6D\u4EEC", u"\uFFFD"}) {
+        const std::string sjis = Utf16ToSjis(text);
+        EXPECT_EQ(SjisToUtf16(sjis), text);
+    }
+    EXPECT_EQ(Utf16ToSjis(u"\u00E9").size(), 4u);
+    // A lone surrogate is no character: U+FFFD.
+    EXPECT_EQ(SjisToUtf16(Utf16ToSjis(std::u16string(1, char16_t(0xD800)))), u"\uFFFD");
+    // A real user-defined character stays one, alone or before ASCII.
+    EXPECT_EQ(SjisToUtf16("\xF0\x40" "a\xF5\x40\xF0\x40"), u"\uE000a\uE3AC\uE000");
+    EXPECT_EQ(SjisToUtf8(Utf16ToSjis(u"\U0001F600\u00E9")), "\xF0\x9F\x98\x80\xC3\xA9");
     EXPECT_EQ(Utf16ToSjis(std::u16string(1, char16_t(0))), std::string(1, '\0'));
     EXPECT_EQ(Utf16ToSjis(SjisToUtf16("\x81\x60\xB1")), "\x81\x60\xB1");
 }

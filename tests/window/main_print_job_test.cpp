@@ -43,7 +43,7 @@ TEST(AddMailPrintLines, SevenLinesAndTheBodyPerMail) {
         std::string(80, '*'),
         "!234567890!234567890!234567890!234567890!234567890!234567890!234567890!234567890",
         Sjis("題目: ") + std::string(30, 's') + Sjis(" 書人: ") + "Hanako" + std::string(18, ' '),
-        Sjis("日付: ") + "1899/12/30 00:00:00     " + Sjis(" 番地: ") + "h@example.jp" + std::string(12, ' '),
+        Sjis("日付: ") + std::string(24, ' ') + Sjis(" 番地: ") + "h@example.jp" + std::string(12, ' '),
         std::string(40, '*'),
         Sjis("本文がありません"),
         "",

@@ -268,7 +268,7 @@ TEST(MainWindow, UnreadableEntriesAreReportedOnceAndTheRestListed) {
     ASSERT_EQ(log.messages.size(), 1u);
     EXPECT_NE(log.messages[0].text.find("broken.qib"), std::string::npos);
     EXPECT_EQ(form.LBoxHedder->Count(), 6);
-    EXPECT_EQ(form.LBoxHedder->RowText(0), ";99/12/30;;");  // the empty row sorts first
+    EXPECT_EQ(form.LBoxHedder->RowText(0), ";;;");  // the empty row sorts first, without a date
     EXPECT_EQ(Memo(form), "");  // and its body is not tried again
 
     // A mail deleted after start-up: one error box, the memo keeps its text.

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "carried_chars.h"
 #include "cp932_decode_table.h"
 #include "uni2sj.h"
 
@@ -29,9 +30,14 @@ constexpr std::array<unsigned char, 256> MakeTrailIndex() {
 
 constexpr std::array<unsigned char, 256> kLeadIndex = MakeLeadIndex(), kTrailIndex = MakeTrailIndex();
 
-// Writes a code point of the BMP as UTF-8; returns the new end.
+// Writes a code point as UTF-8; returns the new end.
 inline char* WriteUtf8(char32_t c, char* o) {
-    if (c < 0x80) {
+    if (c >= 0x10000) {
+        *o++ = static_cast<char>(0xF0 | (c >> 18));
+        *o++ = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        *o++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        *o++ = static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x80) {
         *o++ = static_cast<char>(c);
     } else if (c < 0x800) {
         *o++ = static_cast<char>(0xC0 | (c >> 6));
@@ -56,6 +62,13 @@ inline char32_t DecodeAt(std::string_view text, std::size_t& pos) {
     const unsigned trail = kTrailIndex[static_cast<unsigned char>(text[pos])];
     // A byte that cannot trail starts the next character.
     if (trail == kNone) return kReplacementChar;
+    // A character the code page lacks, carried in its user-defined area.
+    if (b >= 0xF0 && b < 0xF0 + carried::kFirstLeads) {
+        if (const char32_t c = carried::PairAt(text, pos - 1)) {
+            pos += 3;
+            return c;
+        }
+    }
     ++pos;
     const uint16_t c = kCp932DoubleByte[lead * 188 + trail];
     return c ? c : kReplacementChar;
@@ -65,9 +78,16 @@ inline char32_t DecodeAt(std::string_view text, std::size_t& pos) {
 
 char32_t DecodeSjisChar(std::string_view text, std::size_t& pos) { return DecodeAt(text, pos); }
 
+std::size_t SjisCharLength(std::string_view text, std::size_t pos) {
+    const auto b = static_cast<unsigned char>(text[pos]);
+    if (!IsSjisLeadByte(b) || pos + 1 >= text.size()) return 1;
+    if (b >= 0xF0 && b < 0xF0 + carried::kFirstLeads && carried::PairAt(text, pos) != 0) return 4;
+    return 2;
+}
+
 void AppendSjisToUtf8(std::string_view sjis, std::string& out) {
-    // Every character lies in the BMP, so three bytes per input byte at most
-    // (a single byte may become U+FFFD); written in place, then cut.
+    // Three bytes per input byte at most (a single byte may become U+FFFD, a
+    // carried pair of four bytes four); written in place, then cut.
     const std::size_t n = sjis.size();
     const std::size_t start = out.size();
     out.resize(start + 3 * n);
@@ -95,31 +115,25 @@ std::u16string SjisToUtf16(std::string_view sjis) {
 }
 
 std::size_t Utf16LengthOfSjis(std::string_view sjis) {
-    // Every CP932 character lies in the BMP, so one UTF-16 unit each.
+    // One UTF-16 unit a character, two for a carried one beyond the BMP.
     std::size_t units = 0;
-    for (std::size_t pos = 0; pos < sjis.size(); ++units) DecodeSjisChar(sjis, pos);
+    for (std::size_t pos = 0; pos < sjis.size();) units += DecodeSjisChar(sjis, pos) >= 0x10000 ? 2 : 1;
     return units;
 }
 
 void SjisToUtf16Into(std::string_view sjis, char16_t* out) {
-    for (std::size_t pos = 0; pos < sjis.size();) *out++ = static_cast<char16_t>(DecodeSjisChar(sjis, pos));
+    for (std::size_t pos = 0; pos < sjis.size();) {
+        const char32_t c = DecodeSjisChar(sjis, pos);
+        if (c >= 0x10000) {
+            *out++ = static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
+            *out++ = static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
+        } else {
+            *out++ = static_cast<char16_t>(c);
+        }
+    }
 }
 
-void AppendSjisChar(char32_t codePoint, std::string& out) {
-    if (codePoint == 0) {
-        out.push_back('\0');
-        return;
-    }
-    const uint16_t code = uni2sj::UnicodeToSjis(codePoint);
-    if (code == 0) {
-        out.push_back('?');
-    } else if (code <= 0xFF) {
-        out.push_back(static_cast<char>(code));
-    } else {
-        out.push_back(static_cast<char>(code >> 8));
-        out.push_back(static_cast<char>(code & 0xFF));
-    }
-}
+void AppendSjisChar(char32_t codePoint, std::string& out) { uni2sj::AppendCodePoint(codePoint, out); }
 
 std::string Utf16ToSjis(std::u16string_view utf16) {
     std::string out;

@@ -17,9 +17,10 @@
 
 namespace toolkit {
 
-// Rows as Shift_JIS texts; pieces are split and converted only when drawn.
-// The texts come from the caller's source as they are drawn, or are the
-// model's own copies of rows added one by one.
+// Rows as Shift_JIS texts; pieces are found and converted only when drawn.
+// The texts (and the pieces, when the caller has a cell source) come from the
+// caller's sources as they are drawn, or are the model's own copies of rows
+// added one by one.
 class HeaderListModel : public QAbstractTableModel {
 public:
     explicit HeaderListModel(QObject* parent) : QAbstractTableModel(parent) {}
@@ -28,6 +29,10 @@ public:
 
     std::size_t Count() const { return count_; }
     std::string_view Text(std::size_t row) const { return row < count_ ? textAt_(row) : std::string_view(); }
+    std::string_view Cell(std::size_t row, int column) const {
+        if (row >= count_ || column < 0 || column >= static_cast<int>(sections->size())) return {};
+        return cellAt_ ? cellAt_(row, column) : Piece(textAt_(row), column);
+    }
 
     int rowCount(const QModelIndex& parent) const override {
         return parent.isValid() ? 0 : static_cast<int>(count_);
@@ -38,7 +43,7 @@ public:
 
     QVariant data(const QModelIndex& index, int role) const override {
         if (!index.isValid()) return {};
-        if (role == Qt::DisplayRole) return SjisToQString(Piece(Text(static_cast<std::size_t>(index.row())), index.column()));
+        if (role == Qt::DisplayRole) return Shown(Cell(static_cast<std::size_t>(index.row()), index.column()));
         if (role == Qt::TextAlignmentRole)
             return QVariant::fromValue(Alignment(index.column()) | Qt::AlignVCenter);
         return {};
@@ -51,8 +56,9 @@ public:
         return {};
     }
 
-    void Reset(std::size_t count, HeaderListBox::RowTextSource textAt) {
+    void Reset(std::size_t count, HeaderListBox::RowTextSource textAt, HeaderListBox::CellSource cellAt = nullptr) {
         beginResetModel();
+        cellAt_ = std::move(cellAt);
         added_.clear();
         added_.shrink_to_fit();
         addedTexts_ = TextArena();
@@ -73,6 +79,7 @@ public:
         added_.push_back(addedTexts_.Keep(text));
         count_ = added_.size();
         textAt_ = [this](std::size_t r) { return added_[r]; };
+        cellAt_ = nullptr;
         endInsertRows();
     }
 
@@ -84,10 +91,19 @@ public:
 private:
     std::size_t count_ = 0;
     HeaderListBox::RowTextSource textAt_;
+    HeaderListBox::CellSource cellAt_;
     std::vector<std::string_view> added_;
     TextArena addedTexts_;
 
     Qt::Alignment Alignment(int column) const { return (*sections)[static_cast<std::size_t>(column)].alignment; }
+
+    // A tab or a line break would jump or wrap inside its cell.
+    static QString Shown(std::string_view piece) {
+        QString text = SjisToQString(piece);
+        for (QChar& c : text)
+            if (c.unicode() < 0x20) c = u' ';
+        return text;
+    }
 
     // Piece number column of the text split at ';'.
     static std::string_view Piece(std::string_view text, int column) {
@@ -249,11 +265,19 @@ void HeaderListBox::AddRow(std::string_view text) { model_->Append(text); }
 
 void HeaderListBox::SetRows(std::size_t count, RowTextSource textAt) { model_->Reset(count, std::move(textAt)); }
 
+void HeaderListBox::SetRows(std::size_t count, RowTextSource textAt, CellSource cellAt) {
+    model_->Reset(count, std::move(textAt), std::move(cellAt));
+}
+
 int HeaderListBox::Count() const { return static_cast<int>(model_->Count()); }
 
 std::string_view HeaderListBox::RowText(int row) const {
     if (row < 0 || static_cast<std::size_t>(row) >= model_->Count()) throw std::out_of_range("HeaderListBox::RowText");
     return model_->Text(static_cast<std::size_t>(row));
+}
+
+std::string_view HeaderListBox::CellText(int row, int column) const {
+    return row < 0 ? std::string_view() : model_->Cell(static_cast<std::size_t>(row), column);
 }
 
 int HeaderListBox::ItemIndex() const {

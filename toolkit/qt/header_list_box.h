@@ -1,6 +1,7 @@
-// A list box with header sections: each row is one Shift_JIS text whose pieces,
-// split at ';', are drawn under the sections from left to right. Built on
-// model/view so a hundred thousand rows stay smooth.
+// A list box with header sections: each row is one Shift_JIS text, drawn in
+// pieces under the sections from left to right. The pieces come from the
+// caller's cell source, or are the text split at ';'. Built on model/view so a
+// million rows stay smooth.
 #pragma once
 
 #include <QAbstractTableModel>
@@ -48,8 +49,16 @@ public:
     // every row below count until the rows are replaced again.
     using RowTextSource = std::function<std::string_view(std::size_t)>;
     void SetRows(std::size_t count, RowTextSource textAt);
+    // The same, with each cell's text from cellAt(row, column) rather than the
+    // row text split at ';', so that a ';' inside a field shifts no column.
+    // Rows added later by AddRow are split again.
+    using CellSource = std::function<std::string_view(std::size_t, int)>;
+    void SetRows(std::size_t count, RowTextSource textAt, CellSource cellAt);
     int Count() const;
     std::string_view RowText(int row) const;
+    // What a cell shows (Shift_JIS, before tabs and line breaks become spaces);
+    // empty outside the rows and sections.
+    std::string_view CellText(int row, int column) const;
 
     // The current row; -1 for none. Setting it selects that row alone.
     int ItemIndex() const;

@@ -67,7 +67,8 @@ void WriteListRow(const THedderData& row, const std::string& dir, bool longForm,
     const std::string name = FileNameOf(row.FilePath, dir);
     line = sjis ? uni2sj::Utf8ToSjis(name) : name;
     line += '\t';
-    std::string fields = toolkit::FormatDateTime("yyyy/mm/dd hh:nn:ss", row.Date);
+    // A mail without a date leaves its field empty.
+    std::string fields = row.Date == 0 ? std::string() : toolkit::FormatDateTime("yyyy/mm/dd hh:nn:ss", row.Date);
     for (const std::string_view field : {row.Subject(), row.FromName(), row.FromAddress()}) {
         fields += '\t';
         fields += field;
