@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "page_picture.h"
+#include "printed_chars.h"
 #include "qt_text.h"
 #include "sjis_unicode.h"
 
@@ -91,7 +92,7 @@ double SjisWidth(CharAdvances& advances, std::string_view sjis) {
                 width += advances.Of(byte);
             ++pos;
         } else {
-            width += advances.Of(DecodeSjisChar(sjis, pos));
+            width += advances.Of(PrintedChar(DecodeSjisChar(sjis, pos)));
         }
     }
     return width;
@@ -157,7 +158,7 @@ TextMetrics PainterCanvas::Metrics() const {
 
 void PainterCanvas::DrawText(const Rect& rect, unsigned flags, std::string_view sjis) {
     if (!page_ || sjis.empty()) return;
-    page_->DrawText(font_, rect, flags, SjisToQString(sjis));
+    page_->DrawText(font_, rect, flags, PrintedText(SjisToQString(sjis)));
 }
 
 }  // namespace toolkit
