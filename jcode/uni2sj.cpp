@@ -151,7 +151,26 @@ inline std::size_t ReadStrict(const unsigned char* p, std::size_t n, char32_t& c
 
 }  // namespace
 
-void AppendUtf8Lossless(std::string_view utf8, std::string& out) {
+namespace {
+
+// Appends the Shift_JIS of a code point the table holds, as AppendCodePoint
+// does, without its other cases: the common path of Japanese text.
+inline bool AppendMapped(char32_t c, std::string& out) {
+    const uint16_t code = UnicodeToSjis(c);
+    if (code == 0) return false;
+    if (code <= 0xFF) {
+        out.push_back(static_cast<char>(code));
+    } else {
+        const char two[2] = {static_cast<char>(code >> 8), static_cast<char>(code & 0xFF)};
+        out.append(two, 2);
+    }
+    return true;
+}
+
+// The loop of both conversions; with strict, the first bad sequence stops it
+// and false comes back.
+template <bool strict>
+bool ConvertUtf8(std::string_view utf8, std::string& out) {
     const auto* p = reinterpret_cast<const unsigned char*>(utf8.data());
     const std::size_t n = utf8.size();
     std::size_t i = 0;
@@ -164,9 +183,29 @@ void AppendUtf8Lossless(std::string_view utf8, std::string& out) {
             if (i == n) break;
         }
         char32_t c;
-        i += ReadStrict(p + i, n - i, c);
-        AppendCodePoint(c, out);
+        const std::size_t length = ReadStrict(p + i, n - i, c);
+        if (strict && c == 0xFFFD && (length != 3 || p[i] != 0xEF)) return false;
+        i += length;
+        if (!AppendMapped(c, out)) AppendCodePoint(c, out);
     }
+    return true;
+}
+
+}  // namespace
+
+void AppendUtf8Lossless(std::string_view utf8, std::string& out) { ConvertUtf8<false>(utf8, out); }
+
+bool AppendWellFormedUtf8(std::string_view utf8, std::string& out) {
+    const std::size_t start = out.size();
+    if (ConvertUtf8<true>(utf8, out)) return true;
+    out.resize(start);
+    return false;
+}
+
+std::string Utf8Lossless(std::string_view utf8) {
+    std::string out;
+    AppendUtf8Lossless(utf8, out);
+    return out;
 }
 
 bool IsWellFormedUtf8(std::string_view utf8) {
@@ -186,10 +225,5 @@ bool IsWellFormedUtf8(std::string_view utf8) {
     return true;
 }
 
-std::string Utf8Lossless(std::string_view utf8) {
-    std::string out;
-    AppendUtf8Lossless(utf8, out);
-    return out;
-}
 
 }  // namespace uni2sj

@@ -56,6 +56,8 @@ void AppendCodePoint(char32_t c, std::string& out);
 // UTF-8 (a stray byte, an overlong form, a surrogate) becomes U+FFFD.
 void AppendUtf8Lossless(std::string_view utf8, std::string& out);
 std::string Utf8Lossless(std::string_view utf8);
+// The same when every sequence is well-formed; else false, and out as it was.
+bool AppendWellFormedUtf8(std::string_view utf8, std::string& out);
 // Whether every sequence is UTF-8 as AppendUtf8Lossless reads it strictly.
 bool IsWellFormedUtf8(std::string_view utf8);
 

@@ -9,6 +9,7 @@
 #include "mail_parts.h"
 #include "sjis_unicode.h"
 #include "text_file.h"
+#include "text_lines.h"
 #include "uni2sj.h"
 
 namespace mailbody {
@@ -103,8 +104,9 @@ std::string Parameter(GMimeObject* object, const char* name) {
 
 // CR LF and a lone CR become LF.
 void NormalizeBreaks(std::string& text) {
-    std::size_t o = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
+    std::size_t o = text.find('\r');
+    if (o == std::string::npos) return;
+    for (std::size_t i = o; i < text.size(); ++i) {
         if (text[i] == '\r') {
             text[o++] = '\n';
             if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
@@ -161,9 +163,16 @@ std::string PartText(GMimeObject* object) {
     const std::string charsetName = Parameter(object, "charset");
     std::string text;
     if (IsType(object, "text", "html")) {
-        std::string sjis;
-        charset::AppendText(charsetName, bytes, sjis);
-        text = uni2sj::Utf8Lossless(HtmlToText(toolkit::SjisToUtf8(sjis)));
+        // The HTML reader takes UTF-8: HTML that is UTF-8 already goes
+        // straight to it, any other through the program's text.
+        const std::string name = toolkit::AsciiLowered(charsetName);
+        if ((name == "utf-8" || name == "utf8") && charset::IsUtf8(bytes)) {
+            text = uni2sj::Utf8Lossless(HtmlToText(bytes));
+        } else {
+            std::string sjis;
+            charset::AppendText(charsetName, bytes, sjis);
+            text = uni2sj::Utf8Lossless(HtmlToText(toolkit::SjisToUtf8(sjis)));
+        }
     } else {
         charset::AppendText(charsetName, bytes, text);
         NormalizeBreaks(text);
@@ -179,6 +188,41 @@ std::string PartText(GMimeObject* object) {
 // which is decoded by then).
 void DropNuls(std::string& text) { std::erase(text, '\0'); }
 
+bool IsContentField(std::string_view line) {
+    const std::size_t colon = line.find(':');
+    if (colon == std::string_view::npos) return false;
+    std::string_view name = line.substr(0, colon);
+    while (!name.empty() && (name.back() == ' ' || name.back() == '\t')) name.remove_suffix(1);
+    return toolkit::StartsWithIgnoringAsciiCase(name, "content-") || toolkit::EqualsIgnoringAsciiCase(name, "mime-version");
+}
+
+// The mail with only the header fields that say what its body is: GMime
+// makes objects of every field it reads, and a mail of today carries dozens
+// (Received, DKIM-Signature, ...) that the body does not need. Empty when
+// the mail has no end of its header.
+std::string WithContentFieldsOnly(std::string_view mail) {
+    toolkit::LineCursor cursor(mail);
+    std::string_view line;
+    std::string kept;
+    bool keeping = false;  // the field that folded lines continue is kept
+    while (cursor.Next(line)) {
+        if (line.empty()) {
+            std::size_t body = cursor.LineStart();
+            if (body < mail.size() && mail[body] == '\r') ++body;
+            if (body < mail.size() && mail[body] == '\n') ++body;
+            kept += "\r\n";
+            kept.append(mail.substr(body));
+            return kept;
+        }
+        if (line.front() != ' ' && line.front() != '\t') keeping = IsContentField(line);
+        if (keeping) {
+            kept.append(line);
+            kept += "\r\n";
+        }
+    }
+    return {};
+}
+
 std::string BodyOf(std::string_view mail) {
     if (mailparts::RefusalOf(mail) != mailparts::Refusal::None) {
         // Beyond what the MIME reader takes on: what follows the header,
@@ -192,7 +236,8 @@ std::string BodyOf(std::string_view mail) {
         TrimEnd(text);
         return text;
     }
-    const mailparts::ParsedMail parsed(mail);
+    const std::string lighter = WithContentFieldsOnly(mail);
+    const mailparts::ParsedMail parsed(lighter.empty() ? mail : std::string_view(lighter));
     GMimeMessage* message = parsed.message();
     if (message == nullptr) return {};
     GMimeObject* part = BodyPart(g_mime_message_get_mime_part(message));

@@ -150,6 +150,27 @@ bool LooksSjis(std::string_view bytes) {
     return true;
 }
 
+// Bytes that read as Japanese Shift_JIS: some double-byte character outside
+// the user-defined and extension areas, or half-width katakana among bytes
+// that are all Shift_JIS. Latin letters read as Shift_JIS seldom do.
+bool LooksJapaneseSjis(std::string_view bytes) {
+    bool kana = false;
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const std::size_t n = bytes.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        const unsigned b = p[i];
+        if (b >= 0xA1 && b <= 0xDF) {
+            kana = true;
+        } else if (((b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xEF)) && i + 1 < n && p[i + 1] >= 0x40 &&
+                   p[i + 1] != 0x7F && p[i + 1] <= 0xFC) {
+            return true;
+        } else if (b >= 0xF0 && i + 1 < n && p[i + 1] >= 0x40) {
+            ++i;
+        }
+    }
+    return kana && LooksSjis(bytes);
+}
+
 // Converters of the system, one set a thread, opened once a charset.
 class SystemConverters {
 public:
@@ -253,6 +274,9 @@ void AppendGuessed(Guess guess, std::string_view bytes, std::string& out) {
         case Guess::Jis: codex::AppendJisToSjis(bytes, out); break;
         case Guess::Utf8: uni2sj::AppendUtf8Lossless(bytes, out); break;
         case Guess::Euc: AppendEuc(bytes, out); break;
+        case Guess::Latin:
+            if (!AppendThrough(Converters().Get("windows-1252"), bytes, out)) out.append(bytes);
+            break;
     }
 }
 
@@ -264,7 +288,8 @@ Guess GuessJapanese(std::string_view bytes) {
     if (HasJisEscape(bytes)) return Guess::Jis;
     if (!HasEightBit(bytes)) return Guess::Ascii;
     if (IsUtf8(bytes)) return Guess::Utf8;
-    return LooksEuc(bytes) ? Guess::Euc : Guess::Sjis;
+    if (LooksEuc(bytes)) return Guess::Euc;
+    return LooksJapaneseSjis(bytes) ? Guess::Sjis : Guess::Latin;
 }
 
 bool Known(std::string_view charsetName) {
@@ -285,9 +310,10 @@ void AppendText(std::string_view charsetName, std::string_view bytes, std::strin
             AppendGuessed(HasJisEscape(bytes) || !HasEightBit(bytes) ? Guess::Jis : GuessJapanese(bytes), bytes, out);
             return;
         case Family::Utf8: {
+            if (!HasJisEscape(bytes) && uni2sj::AppendWellFormedUtf8(bytes, out)) return;
             // Not UTF-8 after all: a Japanese code if the bytes are all of
             // one, else UTF-8 with its broken sequences marked.
-            Guess guess = IsUtf8(bytes) ? Guess::Utf8 : GuessJapanese(bytes);
+            Guess guess = GuessJapanese(bytes);
             if ((guess == Guess::Sjis && !LooksSjis(bytes)) || guess == Guess::Ascii) guess = Guess::Utf8;
             AppendGuessed(guess, bytes, out);
             return;

@@ -7,10 +7,11 @@
 
 namespace charset {
 
-// The Japanese codes a text without a (trustworthy) label can be in.
-enum class Guess { Ascii, Jis, Utf8, Sjis, Euc };
+// The codes a text without a (trustworthy) label can be in.
+enum class Guess { Ascii, Jis, Utf8, Sjis, Euc, Latin };
 // ISO-2022-JP when its escapes are there; UTF-8 when the 8-bit bytes are
-// well-formed UTF-8; else the likelier of Shift_JIS and EUC-JP.
+// well-formed UTF-8; else EUC-JP or Shift_JIS where the bytes read as
+// Japanese; else Latin (windows-1252: "Fr\xF6sche").
 Guess GuessJapanese(std::string_view bytes);
 
 // Appends bytes read in the named charset (any case, as a mail writes it).

@@ -50,6 +50,7 @@ std::string_view GuessedLabel(std::string_view value) {
         case charset::Guess::Utf8: return "utf-8";
         case charset::Guess::Sjis: return "shift_jis";
         case charset::Guess::Euc: return "euc-jp";
+        case charset::Guess::Latin: return "windows-1252";
         case charset::Guess::Ascii: break;
     }
     return "us-ascii";
