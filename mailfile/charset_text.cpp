@@ -314,7 +314,7 @@ void AppendText(std::string_view charsetName, std::string_view bytes, std::strin
             // Not UTF-8 after all: a Japanese code if the bytes are all of
             // one, else UTF-8 with its broken sequences marked.
             Guess guess = GuessJapanese(bytes);
-            if ((guess == Guess::Sjis && !LooksSjis(bytes)) || guess == Guess::Ascii) guess = Guess::Utf8;
+            if ((guess == Guess::Sjis && !LooksSjis(bytes)) || guess == Guess::Ascii || guess == Guess::Latin) guess = Guess::Utf8;
             AppendGuessed(guess, bytes, out);
             return;
         }

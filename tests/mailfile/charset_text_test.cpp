@@ -16,7 +16,7 @@ std::string Read(const std::string& label, const std::string& bytes) {
 // Labels as mail writes them, and labels the bytes plainly contradict.
 TEST(CharsetText, LabelsAndWhatTheBytesSay) {
     struct Case {
-        const char* label;
+        std::string label;
         std::string bytes;
         const char* utf8;
     } cases[] = {
@@ -43,7 +43,7 @@ TEST(CharsetText, LabelsAndWhatTheBytesSay) {
         {"", "Fr\xF6sche", "Frösche"},
         // Unknown or absurd labels read as guessed; bad UTF-8 is marked.
         {"x-no-such-charset", "\xE6\x97\xA5", "日"},
-        {std::string(200, 'a').c_str(), "abc", "abc"},
+        {std::string(200, 'a'), "abc", "abc"},
         {"utf-8", "a\xFF" "b", "a\xEF\xBF\xBD" "b"},
     };
     for (const auto& c : cases) EXPECT_EQ(Read(c.label, c.bytes), c.utf8) << c.label << " " << c.bytes;
