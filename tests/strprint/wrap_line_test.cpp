@@ -53,6 +53,9 @@ TEST(CharClasses, OneDigitPerByte) {
     EXPECT_EQ(CharClasses("\x83\x5C\xE0\x40"), "4545");      // a trail byte of 0x5C is no blank or backslash
     EXPECT_EQ(CharClasses("\xA0\xDF\x80\xFD"), "1111");      // half-width kana and non-lead bytes
     EXPECT_EQ(CharClasses("a\x82"), "145");                  // a lone lead byte at the end
+    // A character the code page lacks, carried as two user-defined ones: one character.
+    EXPECT_EQ(CharClasses("\xF0\x85\xF0\x69" "a"), "46651");  // U+1F389
+    EXPECT_EQ(CharClasses("\xF5\x40\xF5\x40"), "4545");      // real user-defined characters
 }
 
 TEST(WrapLine, RowsOfMeasuredText) {
@@ -78,6 +81,9 @@ TEST(WrapLine, RowsOfMeasuredText) {
         {"a character wider than the row", a + i + u, 15, true, {a, i, u}},
         {"a lone lead byte at the end", "abc\x82", 35, true, {"abc", "\x82"}},
         {"a lone lead byte after a row", "ab\x82", 20, true, {"ab", "\x82"}},
+        // A carried character (an emoji) is never split between rows.
+        {"carried characters stay whole", a + "\xF0\x85\xF0\x69" "\xF0\x85\xF0\x69", 50, false,
+         {a, "\xF0\x85\xF0\x69", "\xF0\x85\xF0\x69"}},
     };
     for (const auto& c : cases) {
         ByteCanvas canvas;
