@@ -223,7 +223,10 @@ std::string WithContentFieldsOnly(std::string_view mail) {
     return {};
 }
 
-std::string BodyOf(std::string_view mail) {
+// The body, and with attachments the number of the mail's attachments
+// (nullopt when the mail is beyond what the MIME reader takes on).
+std::string BodyOf(std::string_view mail, std::optional<std::size_t>* attachments) {
+    if (attachments != nullptr) *attachments = std::nullopt;
     if (mailparts::RefusalOf(mail) != mailparts::Refusal::None) {
         // Beyond what the MIME reader takes on: what follows the header,
         // read as one text.
@@ -240,6 +243,7 @@ std::string BodyOf(std::string_view mail) {
     const mailparts::ParsedMail parsed(lighter.empty() ? mail : std::string_view(lighter));
     GMimeMessage* message = parsed.message();
     if (message == nullptr) return {};
+    if (attachments != nullptr) *attachments = mailparts::CountAttachmentsIn(message);
     GMimeObject* part = BodyPart(g_mime_message_get_mime_part(message));
     return part != nullptr ? PartText(part) : std::string();
 }
@@ -247,7 +251,13 @@ std::string BodyOf(std::string_view mail) {
 }  // namespace
 
 std::string BodyText(std::string_view mail) {
-    std::string text = BodyOf(mail);
+    std::string text = BodyOf(mail, nullptr);
+    DropNuls(text);
+    return text;
+}
+
+std::string BodyTextAndAttachments(std::string_view mail, std::optional<std::size_t>& attachments) {
+    std::string text = BodyOf(mail, &attachments);
     DropNuls(text);
     return text;
 }

@@ -2,6 +2,8 @@
 // the print job, qibtool and the body search.
 #pragma once
 
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -13,5 +15,10 @@ namespace mailbody {
 // readable text; transfer encodings and the charset decoded over the whole
 // part. Empty when the mail holds no text to read (only attachments).
 std::string BodyText(std::string_view mail);
+
+// The same, and the number of the mail's attachments from the same reading
+// of its parts (nullopt when they are not counted: a mail too large or too
+// deeply nested).
+std::string BodyTextAndAttachments(std::string_view mail, std::optional<std::size_t>& attachments);
 
 }  // namespace mailbody

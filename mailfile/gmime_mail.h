@@ -4,7 +4,9 @@
 
 #include <gmime/gmime.h>
 
+#include <cstddef>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 namespace mailparts {
@@ -36,5 +38,9 @@ private:
     Owned<GMimeStream> stream_;
     Owned<GMimeMessage> message_;
 };
+
+// The number of attachments of a parsed mail, as CountAttachments counts
+// them; nullopt when its parts are nested too deeply.
+std::optional<std::size_t> CountAttachmentsIn(GMimeMessage* message);
 
 }  // namespace mailparts

@@ -252,12 +252,16 @@ Refusal RefusalOf(std::string_view mail) {
     return Refusal::None;
 }
 
+std::optional<std::size_t> CountAttachmentsIn(GMimeMessage* message) {
+    std::size_t count = 0;
+    if (!ForEachAttachment(message, [&count](GMimeObject*) { ++count; })) return std::nullopt;
+    return count;
+}
+
 std::optional<std::size_t> CountAttachments(std::string_view mail) {
     if (RefusalOf(mail) != Refusal::None) return std::nullopt;
     const ParsedMail parsed(mail);
-    std::size_t count = 0;
-    if (!ForEachAttachment(parsed.message(), [&count](GMimeObject*) { ++count; })) return std::nullopt;
-    return count;
+    return CountAttachmentsIn(parsed.message());
 }
 
 struct MailAttachments::Parts {
