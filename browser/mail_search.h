@@ -43,9 +43,7 @@ private:
 
 // What a body search reuses from mail to mail (one per thread).
 struct BodyBuffers {
-    MailHeaderFields fields;
     std::string lines;
-    std::string scratch;
 };
 
 // Whether a line of the mail's body (fileText: the file's text), as the

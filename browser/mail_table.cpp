@@ -95,13 +95,11 @@ SortOrder TextOrder(const TMailTable& table, std::string_view (THedderData::*fie
     return RowsOf(keys);
 }
 
-// A mail without a date shows none, rather than day 0.
-std::string ListDateText(double date) { return date == 0 ? std::string() : toolkit::FormatDateTime("yy/mm/dd", date); }
 
 template <typename Storage>
 void PackInto(Storage& storage, THedderData& row, std::string_view filePath, std::string_view subject,
               std::string_view fromName, std::string_view fromAddress, std::string& scratch) {
-    const std::string date = ListDateText(row.Date);
+    const std::string date = MailDateText("yy/mm/dd", row.Date);
     scratch.assign(subject);
     scratch += ';';
     scratch += date;
@@ -167,12 +165,16 @@ void PackRowTexts(TMailTable& storage, THedderData& row, std::string_view filePa
     PackInto(storage, row, filePath, subject, fromName, fromAddress, scratch);
 }
 
+std::string MailDateText(std::string_view format, double date) {
+    return date == 0 ? std::string() : toolkit::FormatDateTime(format, date);
+}
+
 std::string MailListRowText(const THedderData& row) {
     std::string text;
     text.reserve(row.Subject().size() + row.FromName().size() + row.FromAddress().size() + 12);
     text += row.Subject();
     text += ';';
-    text += ListDateText(row.Date);
+    text += MailDateText("yy/mm/dd", row.Date);
     text += ';';
     text += row.FromName();
     text += ';';

@@ -88,6 +88,10 @@ SortOrder SubjectOrder(const TMailTable& table);
 SortOrder AddressOrder(const TMailTable& table);
 void ApplySortOrder(TMailTable& table, const SortOrder& order);
 
+// A mail's date in format (toolkit::FormatDateTime's); empty for a mail
+// without one, rather than day 0.
+std::string MailDateText(std::string_view format, double date);
+
 // "Subject;yy/mm/dd;FromName;FromAddress" from the row's fields.
 std::string MailListRowText(const THedderData& row);
 

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "ascii_case.h"
-#include "date_time.h"
 #include "sjis_unicode.h"
 
 namespace {
@@ -25,7 +24,7 @@ void AddMailPrintLines(const std::vector<THedderData>& table, int32_t r, TGetQib
     job.Add(ruler);
     job.Add(toolkit::SjisFromUtf8("題目: ") + Field24(row.Subject()) + toolkit::SjisFromUtf8(" 書人: ") +
             Field24(row.FromName()));
-    job.Add(toolkit::SjisFromUtf8("日付: ") + Field24(row.Date == 0 ? std::string() : toolkit::FormatDateTime("yyyy/mm/dd hh:nn:ss", row.Date)) +
+    job.Add(toolkit::SjisFromUtf8("日付: ") + Field24(MailDateText("yyyy/mm/dd hh:nn:ss", row.Date)) +
             toolkit::SjisFromUtf8(" 番地: ") + Field24(row.FromAddress()));
     job.Add(std::string(40, '*'));
     reader.LoadFromFile(std::string(row.FilePath));

@@ -1,9 +1,6 @@
-// Mail text cut into lines and decoded as header values and body lines. The
-// first byte picks the body's transfer letter. Checks that ForEachLine keeps
-// every byte but the line breaks, that body lines without a transfer decoding
-// only go through JisToSjis, that base64 and quoted-printable lines decode
-// before JisToSjis, and that header values without "=?" read as their bytes
-// are guessed. Each line is a From value too: the sender has a name, and
+// Mail text cut into lines and decoded as header values (the first byte is
+// not read). Checks that ForEachLine keeps every byte but the line breaks,
+// and that header values without "=?" read as their bytes are guessed. Each line is a From value too: the sender has a name, and
 // buffers reused from line to line give what fresh ones give.
 #include <cstddef>
 #include <cstdint>
@@ -11,21 +8,13 @@
 #include <string_view>
 
 #include "charset_text.h"
-#include "codex.h"
 #include "fuzz_check.h"
-#include "mail_decoding.h"
+#include "header_words.h"
 #include "sender.h"
 #include "text_lines.h"
 
-namespace {
-
-constexpr char kLetters[8] = {'A', 'B', 'Q', 'b', 'q', 'C', '\0', '='};
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
-    const char letter = kLetters[data[0] & 7];
     const std::string_view text(reinterpret_cast<const char*>(data + 1), size - 1);
 
     std::size_t breakBytes = 0;
@@ -39,15 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         FUZZ_CHECK(line.find_first_of("\r\n") == std::string_view::npos);
         lineBytes += line.size();
 
-        const std::string body = DecodeBodyLine(letter, line);
-        if (letter == 'B' || letter == 'b')
-            FUZZ_CHECK(body == codex::JisToSjis(codex::DecodeBase64(line)));
-        else if (letter == 'Q' || letter == 'q')
-            FUZZ_CHECK(body == codex::JisToSjis(codex::DecodeQuotedPrintable(line)));
-        else
-            FUZZ_CHECK(body == codex::JisToSjis(line));
-
-        const std::string header = DecodeHeaderText(line);
+        const std::string header = headerwords::Text(line);
         if (line.find("=?") == std::string_view::npos) FUZZ_CHECK(header == charset::Text("", line));
 
         std::string name, address;

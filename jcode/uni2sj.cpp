@@ -149,9 +149,11 @@ inline std::size_t ReadStrict(const unsigned char* p, std::size_t n, char32_t& c
     return i;
 }
 
-}  // namespace
-
-namespace {
+// ReadStrict's length when it read a character, 0 when it read a bad
+// sequence (U+FFFD itself is three bytes long and starts with 0xEF).
+inline std::size_t WellFormed(const unsigned char* p, std::size_t length, char32_t c) {
+    return c == 0xFFFD && (length != 3 || p[0] != 0xEF) ? 0 : length;
+}
 
 // Appends the Shift_JIS of a code point the table holds, as AppendCodePoint
 // does, without its other cases: the common path of Japanese text.
@@ -184,7 +186,7 @@ bool ConvertUtf8(std::string_view utf8, std::string& out) {
         }
         char32_t c;
         const std::size_t length = ReadStrict(p + i, n - i, c);
-        if (strict && c == 0xFFFD && (length != 3 || p[i] != 0xEF)) return false;
+        if (strict && WellFormed(p + i, length, c) == 0) return false;
         i += length;
         if (!AppendMapped(c, out)) AppendCodePoint(c, out);
     }
@@ -208,18 +210,18 @@ std::string Utf8Lossless(std::string_view utf8) {
     return out;
 }
 
+std::size_t Utf8SequenceLength(std::string_view text, std::size_t i) {
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data()) + i;
+    if (p[0] < 0x80) return 1;
+    char32_t c;
+    const std::size_t length = ReadStrict(p, text.size() - i, c);
+    return WellFormed(p, length, c);
+}
+
 bool IsWellFormedUtf8(std::string_view utf8) {
-    const auto* p = reinterpret_cast<const unsigned char*>(utf8.data());
-    const std::size_t n = utf8.size();
-    for (std::size_t i = 0; i < n;) {
-        if (p[i] < 0x80) {
-            ++i;
-            continue;
-        }
-        char32_t c;
-        const std::size_t length = ReadStrict(p + i, n - i, c);
-        // U+FFFD itself is three bytes long; a shorter read is a bad sequence.
-        if (c == 0xFFFD && (length != 3 || p[i] != 0xEF)) return false;
+    for (std::size_t i = 0; i < utf8.size();) {
+        const std::size_t length = Utf8SequenceLength(utf8, i);
+        if (length == 0) return false;
         i += length;
     }
     return true;

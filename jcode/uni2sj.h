@@ -58,6 +58,9 @@ void AppendUtf8Lossless(std::string_view utf8, std::string& out);
 std::string Utf8Lossless(std::string_view utf8);
 // The same when every sequence is well-formed; else false, and out as it was.
 bool AppendWellFormedUtf8(std::string_view utf8, std::string& out);
+// The length of the well-formed UTF-8 sequence at text[i] (i < size), 0 for a
+// bad one.
+std::size_t Utf8SequenceLength(std::string_view text, std::size_t i);
 // Whether every sequence is UTF-8 as AppendUtf8Lossless reads it strictly.
 bool IsWellFormedUtf8(std::string_view utf8);
 

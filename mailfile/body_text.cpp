@@ -8,7 +8,6 @@
 #include "html_text.h"
 #include "mail_parts.h"
 #include "sjis_unicode.h"
-#include "text_file.h"
 #include "text_lines.h"
 #include "uni2sj.h"
 
@@ -16,9 +15,6 @@ namespace mailbody {
 namespace {
 
 using mailparts::Owned;
-
-// Parts nested deeper than any mail program's are not looked into.
-constexpr std::size_t kMostDepth = 64;
 
 bool IsAttachment(GMimeObject* object) {
     GMimeContentDisposition* disposition = g_mime_object_get_content_disposition(object);
@@ -55,7 +51,7 @@ GMimeObject* BodyPart(GMimeObject* root) {
         const Step step = stack.back();
         stack.pop_back();
         GMimeObject* object = step.object;
-        if (object == nullptr || step.depth > kMostDepth) continue;
+        if (object == nullptr || step.depth > mailparts::kMostPartDepth) continue;
         if (GMIME_IS_MULTIPART(object)) {
             GMimeMultipart* multipart = GMIME_MULTIPART(object);
             const int count = g_mime_multipart_get_count(multipart);
@@ -173,13 +169,13 @@ std::string PartText(GMimeObject* object) {
             charset::AppendText(charsetName, bytes, sjis);
             text = uni2sj::Utf8Lossless(HtmlToText(toolkit::SjisToUtf8(sjis)));
         }
+        NormalizeBreaks(text);
     } else {
         charset::AppendText(charsetName, bytes, text);
         NormalizeBreaks(text);
         if (toolkit::EqualsIgnoringAsciiCase(Parameter(object, "format"), "flowed"))
             text = Unflowed(text, toolkit::EqualsIgnoringAsciiCase(Parameter(object, "delsp"), "yes"));
     }
-    NormalizeBreaks(text);
     TrimEnd(text);
     return text;
 }

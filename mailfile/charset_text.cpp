@@ -10,6 +10,7 @@
 
 #include "ascii_case.h"
 #include "codex.h"
+#include "sjis_unicode.h"
 #include "uni2sj.h"
 
 namespace charset {
@@ -63,11 +64,10 @@ Family FamilyOf(const std::string& name) {
 // The name the system's converters know for a label mail writes, where the
 // wider charset that mailers really mean differs (as browsers read them).
 const char* SystemName(const std::string& name) {
-    static constexpr std::array<std::pair<std::string_view, const char*>, 10> kWider{{
+    static constexpr std::array<std::pair<std::string_view, const char*>, 9> kWider{{
         {"unicode-1-1-utf-7", "UTF-7"},
         {"iso-8859-1", "WINDOWS-1252"},
         {"latin1", "WINDOWS-1252"},
-        {"us-ascii", "WINDOWS-1252"},
         {"gb2312", "GB18030"},
         {"gbk", "GB18030"},
         {"x-gbk", "GB18030"},
@@ -138,7 +138,7 @@ bool LooksSjis(std::string_view bytes) {
         const unsigned b = p[i];
         if (b < 0x80 || (b >= 0xA1 && b <= 0xDF)) {
             ++i;
-        } else if ((b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC)) {
+        } else if (toolkit::IsSjisLeadByte(static_cast<unsigned char>(b))) {
             if (i + 1 >= n) return false;
             const unsigned t = p[i + 1];
             if (t < 0x40 || t == 0x7F || t > 0xFC) return false;
@@ -292,13 +292,6 @@ Guess GuessJapanese(std::string_view bytes) {
     return LooksJapaneseSjis(bytes) ? Guess::Sjis : Guess::Latin;
 }
 
-bool Known(std::string_view charsetName) {
-    const std::string name = NameOf(charsetName);
-    const Family family = FamilyOf(name);
-    if (family != Family::System) return family != Family::Guessed || !name.empty();
-    return Converters().Get(name) != reinterpret_cast<iconv_t>(-1);
-}
-
 void AppendText(std::string_view charsetName, std::string_view bytes, std::string& out) {
     const std::string name = NameOf(charsetName);
     switch (FamilyOf(name)) {
@@ -321,9 +314,7 @@ void AppendText(std::string_view charsetName, std::string_view bytes, std::strin
         case Family::Sjis:
             if (HasJisEscape(bytes))
                 AppendGuessed(Guess::Jis, bytes, out);  // the escapes are read, Shift_JIS bytes pass
-            else if (HasEightBit(bytes) && IsUtf8(bytes))  // Shift_JIS text is almost never UTF-8 too
-                AppendGuessed(Guess::Utf8, bytes, out);
-            else
+            else if (!uni2sj::AppendWellFormedUtf8(bytes, out))  // Shift_JIS text is almost never UTF-8 too
                 out.append(bytes);
             return;
         case Family::Euc: {

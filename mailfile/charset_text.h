@@ -22,10 +22,6 @@ Guess GuessJapanese(std::string_view bytes);
 void AppendText(std::string_view charsetName, std::string_view bytes, std::string& out);
 std::string Text(std::string_view charsetName, std::string_view bytes);
 
-// Whether the system can read the charset (the Japanese ones, UTF-8, ASCII
-// and whatever its converters know).
-bool Known(std::string_view charsetName);
-
 // Whether bytes are well-formed UTF-8.
 bool IsUtf8(std::string_view bytes);
 

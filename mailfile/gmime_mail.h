@@ -19,6 +19,10 @@ struct Unref {
 template <typename T>
 using Owned = std::unique_ptr<T, Unref>;
 
+// Parts nested deeper than this are beyond any mail program's (GMime itself
+// stops nesting somewhat deeper and takes the rest as content).
+inline constexpr std::size_t kMostPartDepth = 64;
+
 // GMime set up once for the process, with its parser's options.
 GMimeParserOptions* ParserOptions();
 

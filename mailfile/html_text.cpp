@@ -15,31 +15,12 @@
 #include <string_view>
 #include <vector>
 
+#include "ascii_case.h"
+#include "uni2sj.h"
+
 namespace {
 
 // ---- UTF-8
-
-// Length of the well-formed UTF-8 sequence at s[i], or 0 for a bad one.
-std::size_t SequenceLength(std::string_view s, std::size_t i) {
-    const auto at = [&](std::size_t k) { return static_cast<unsigned char>(s[i + k]); };
-    const auto continues = [&](std::size_t k) { return i + k < s.size() && (at(k) & 0xC0) == 0x80; };
-    const unsigned char b = at(0);
-    if (b < 0x80) return 1;
-    if (b >= 0xC2 && b <= 0xDF) return continues(1) ? 2 : 0;
-    if (b >= 0xE0 && b <= 0xEF) {
-        if (!continues(1) || !continues(2)) return 0;
-        if (b == 0xE0 && at(1) < 0xA0) return 0;   // overlong
-        if (b == 0xED && at(1) >= 0xA0) return 0;  // surrogate
-        return 3;
-    }
-    if (b >= 0xF0 && b <= 0xF4) {
-        if (!continues(1) || !continues(2) || !continues(3)) return 0;
-        if (b == 0xF0 && at(1) < 0x90) return 0;   // overlong
-        if (b == 0xF4 && at(1) >= 0x90) return 0;  // past U+10FFFF
-        return 4;
-    }
-    return 0;
-}
 
 // The parser gets well-formed UTF-8 without NUL bytes, so a bad byte costs one
 // U+FFFD and never the rest of the mail. Returns html itself when it is clean.
@@ -50,7 +31,7 @@ std::string_view CleanInput(std::string_view html, std::string& buffer) {
             ++i;
             continue;
         }
-        const std::size_t n = SequenceLength(html, i);
+        const std::size_t n = uni2sj::Utf8SequenceLength(html, i);
         if (n == 0) break;
         i += n;
     }
@@ -62,7 +43,7 @@ std::string_view CleanInput(std::string_view html, std::string& buffer) {
             ++i;
             continue;
         }
-        const std::size_t n = SequenceLength(html, i);
+        const std::size_t n = uni2sj::Utf8SequenceLength(html, i);
         if (n == 0) {
             buffer += "\xEF\xBF\xBD";
             ++i;
@@ -106,16 +87,6 @@ std::string_view TrimAscii(std::string_view s) {
     while (!s.empty() && IsAsciiSpace(s.front())) s.remove_prefix(1);
     while (!s.empty() && IsAsciiSpace(s.back())) s.remove_suffix(1);
     return s;
-}
-
-char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool StartsWithNoCase(std::string_view s, std::string_view prefix) {
-    if (s.size() < prefix.size()) return false;
-    for (std::size_t i = 0; i < prefix.size(); ++i) {
-        if (AsciiLower(s[i]) != prefix[i]) return false;
-    }
-    return true;
 }
 
 // ---- Elements
@@ -216,7 +187,8 @@ std::int64_t NumberOr(std::string_view s, std::int64_t fallback) {
 std::size_t ConditionalEnd(std::string_view s, std::size_t i) {
     const std::string_view rest = s.substr(i);
     if (rest.substr(0, 3) != "<![") return 0;
-    if (!StartsWithNoCase(rest.substr(3), "if") && !StartsWithNoCase(rest.substr(3), "endif")) return 0;
+    const std::string_view word = rest.substr(3);
+    if (!toolkit::StartsWithIgnoringAsciiCase(word, "if") && !toolkit::StartsWithIgnoringAsciiCase(word, "endif")) return 0;
     const std::size_t close = rest.find("]>");
     return close == std::string_view::npos ? 0 : i + close + 2;
 }
@@ -352,7 +324,7 @@ bool Layout::IsHidden(const xmlNode* node) {
     const std::string_view value = AttrValue(style, scratch_);
     compact_.clear();
     for (const char c : value) {
-        if (!IsAsciiSpace(c)) compact_ += AsciiLower(c);
+        if (!IsAsciiSpace(c)) compact_ += toolkit::AsciiLower(c);
     }
     return compact_.find("display:none") != std::string::npos;
 }
@@ -479,7 +451,7 @@ bool Layout::Enter(const xmlNode* node) {
                 for (const char c : TrimAscii(AttrValue(a, scratch_))) {
                     if (c != '\n' && c != '\r' && c != '\t') href += c;
                 }
-                if (!href.empty() && href.front() != '#' && !StartsWithNoCase(href, "javascript:")) {
+                if (!href.empty() && href.front() != '#' && !toolkit::StartsWithIgnoringAsciiCase(href, "javascript:")) {
                     links_.push_back({std::move(href), {}, false});
                     frame.flag = true;
                 }
@@ -493,7 +465,7 @@ bool Layout::Enter(const xmlNode* node) {
 // Compared as a reader sees them: "mailto:" and a final "/" make no difference.
 bool SameTarget(std::string_view text, std::string_view href) {
     const auto normal = [](std::string_view s) {
-        if (StartsWithNoCase(s, "mailto:")) s.remove_prefix(7);
+        if (toolkit::StartsWithIgnoringAsciiCase(s, "mailto:")) s.remove_prefix(7);
         if (!s.empty() && s.back() == '/') s.remove_suffix(1);
         return s;
     };

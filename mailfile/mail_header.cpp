@@ -11,7 +11,7 @@
 
 namespace {
 
-enum class Field { Other, From, Date, Subject, Encoding };
+enum class Field { Other, From, Date, Subject, Count };
 
 // The field a line starts, and where its value begins (after the colon):
 // the name in any case, white space allowed before the colon.
@@ -26,8 +26,6 @@ Field FieldOf(std::string_view line, std::size_t& valueStart) {
         case 'd': field = Field::Date, name = "date"; break;
         case 'S':
         case 's': field = Field::Subject, name = "subject"; break;
-        case 'C':
-        case 'c': field = Field::Encoding, name = "content-transfer-encoding"; break;
         default: return Field::Other;
     }
     if (!toolkit::StartsWithIgnoringAsciiCase(line, name)) return Field::Other;
@@ -38,20 +36,6 @@ Field FieldOf(std::string_view line, std::size_t& valueStart) {
     return field;
 }
 
-bool ContainsIgnoringCase(std::string_view text, std::string_view lowered) {
-    if (lowered.size() > text.size()) return false;
-    for (std::size_t i = 0; i + lowered.size() <= text.size(); ++i)
-        if (toolkit::StartsWithIgnoringAsciiCase(text.substr(i), lowered)) return true;
-    return false;
-}
-
-void ReadEncodingValue(std::string_view value, char& encodingLetter) {
-    if (ContainsIgnoringCase(value, "quoted-printable"))
-        encodingLetter = 'Q';
-    else if (ContainsIgnoringCase(value, "base64"))
-        encodingLetter = 'B';
-}
-
 void ReadField(Field field, std::string_view value, MailHeaderFields& fields) {
     switch (field) {
         case Field::From: ReadSender(value, fields.FromName, fields.FromAddress); break;
@@ -60,30 +44,18 @@ void ReadField(Field field, std::string_view value, MailHeaderFields& fields) {
             fields.Subject.clear();
             headerwords::AppendText(value, fields.Subject);
             break;
-        case Field::Encoding: ReadEncodingValue(value, fields.EncodingLetter); break;
-        case Field::Other: break;
+        case Field::Other:
+        case Field::Count: break;
     }
 }
 
 }  // namespace
-
-void ReadHeaderLine(std::string_view line, MailHeaderFields& fields) {
-    std::size_t valueStart = 0;
-    const Field field = FieldOf(line, valueStart);
-    if (field != Field::Other) ReadField(field, line.substr(valueStart), fields);
-}
-
-void ReadEncodingLine(std::string_view line, char& encodingLetter) {
-    std::size_t valueStart = 0;
-    if (FieldOf(line, valueStart) == Field::Encoding) ReadEncodingValue(line.substr(valueStart), encodingLetter);
-}
 
 void ReadHeaderFields(std::string_view fileText, MailHeaderFields& fields) {
     fields.Subject.clear();
     fields.FromName.clear();
     fields.FromAddress.clear();
     fields.Date = 0;
-    fields.EncodingLetter = 'A';
     // Where the last field of each kind lies in the text, its continuation
     // lines included; each is read once, at the end.
     struct Span {
@@ -91,7 +63,7 @@ void ReadHeaderFields(std::string_view fileText, MailHeaderFields& fields) {
         const char* end = nullptr;
         bool folded = false;
     };
-    Span spans[5];
+    Span spans[static_cast<int>(Field::Count)];
     Span* current = nullptr;  // the field that continuation lines extend
     const std::string_view text = toolkit::TextBeforeNul(fileText);
     toolkit::LineCursor cursor(text);
@@ -117,7 +89,7 @@ void ReadHeaderFields(std::string_view fileText, MailHeaderFields& fields) {
     }
     // Unfolded: the line breaks inside a span go, the white space after them stays.
     thread_local std::string unfolded;
-    for (int f = 1; f < 5; ++f) {
+    for (int f = 1; f < static_cast<int>(Field::Count); ++f) {
         const Span& span = spans[f];
         if (span.begin == nullptr) continue;
         std::string_view value(span.begin, static_cast<std::size_t>(span.end - span.begin));

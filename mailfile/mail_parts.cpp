@@ -62,9 +62,6 @@ bool IsBodyText(GMimeObject* object, BodyTexts& seen) {
 // Forwarded mails inside forwarded mails are opened this deep; deeper ones
 // are listed whole. Each level costs a pass over its mail to size it.
 constexpr std::size_t kMostNestedMails = 4;
-// Parts nested deeper than this are beyond any mail program's (GMime itself
-// stops nesting somewhat deeper and takes the rest as content).
-constexpr std::size_t kMostPartDepth = 64;
 
 // Calls found(object) for each attachment in the mail's order; false, after
 // some calls, when parts are nested too deeply. The walk keeps its own

@@ -2,6 +2,7 @@
 
 #include "charset_text.h"
 #include "header_words.h"
+#include "sjis_unicode.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ std::size_t CharLength(std::string_view v, std::size_t i, bool sjis) {
         const std::size_t next = v.find('\x1b', i + 1);
         return (next == std::string_view::npos ? v.size() : next) - i;
     }
-    if (sjis && ((b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC)) && i + 1 < v.size()) return 2;
+    if (sjis && toolkit::IsSjisLeadByte(b) && i + 1 < v.size()) return 2;
     return 1;
 }
 

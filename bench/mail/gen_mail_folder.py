@@ -65,7 +65,8 @@ def mail(rng, n):
     return b"\r\n".join(lines) + b"\r\n"
 
 
-def main():
+def write_folder(make_mail):
+    """Reads COUNT FOLDER [--seed S] from the command line and writes the mails."""
     ap = argparse.ArgumentParser()
     ap.add_argument("count", type=int)
     ap.add_argument("folder")
@@ -75,8 +76,8 @@ def main():
     os.makedirs(args.folder, exist_ok=True)
     for n in range(args.count):
         with open(os.path.join(args.folder, "m%06d.qib" % n), "wb") as f:
-            f.write(mail(rng, n))
+            f.write(make_mail(rng, n))
 
 
 if __name__ == "__main__":
-    main()
+    write_folder(mail)

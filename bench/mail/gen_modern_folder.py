@@ -8,28 +8,14 @@ Deterministic for a given seed.
 
 usage: gen_modern_folder.py N DIR [--seed S]
 """
-import argparse
 import base64
-import os
 import quopri
-import random
 
-KANJI = "会議資料確認予定報告連絡営業部長課長社員案内出張経費申請承認本日明日来週今月先月" \
-        "東京大阪名古屋福岡札幌商品注文見積請求書発送納品検討結果対応問題解決改善提案"
-KANA = "あいうえおかきくけこさしすせそたちつてとなにぬねのはひふへほまみむめもやゆよらりるれろわをん"
-KATA = "アイウエオカキクケコサシスセソタチツテトナニヌネノハヒフヘホマミムメモヤユヨラリルレロワン"
-SURNAMES = ["佐藤", "鈴木", "高橋", "田中", "伊藤", "渡辺", "山本", "中村", "小林", "加藤"]
-GIVEN = ["一郎", "花子", "健", "美咲", "直樹", "由美", "誠", "恵", "大輔", "和子"]
+from gen_mail_folder import DAYS, GIVEN, KANA, KANJI, KATA, MONTHS, SURNAMES, phrase, write_folder
+
 LATIN = ["Taro Yamada", "Hanako Sato", "Ken Takahashi", "Misaki Ito", "John Smith"]
 EMOJI = ["😀", "🎉", "🍣", "👍", "🙏"]
-DAYS = ["Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"]
-MONTHS = ["Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"]
 ZONES = ["+0900", "+0900 (JST)", "-0700 (PDT)", "+0000", "-0500", "EDT"]
-
-
-def phrase(rng, length):
-    pools = (KANJI, KANA, KATA)
-    return "".join(rng.choice(pools[rng.randrange(3)]) for _ in range(length))
 
 
 def words(charset, raw, per_word):
@@ -131,22 +117,9 @@ def mail(rng, n):
             b"Content-Transfer-Encoding: base64", b""] + \
             [l.encode() for l in b64_lines(rng.randbytes(rng.randint(2000, 6000)))] + [b"--" + outer.encode() + b"--"]
     else:
-        lines = head + alt[:1] + alt[1:]
+        lines = head + alt
     return b"\r\n".join(lines) + b"\r\n"
 
 
-def main():
-    ap = argparse.ArgumentParser()
-    ap.add_argument("count", type=int)
-    ap.add_argument("folder")
-    ap.add_argument("--seed", type=int, default=1)
-    args = ap.parse_args()
-    rng = random.Random(args.seed)
-    os.makedirs(args.folder, exist_ok=True)
-    for n in range(args.count):
-        with open(os.path.join(args.folder, "m%06d.qib" % n), "wb") as f:
-            f.write(mail(rng, n))
-
-
 if __name__ == "__main__":
-    main()
+    write_folder(mail)

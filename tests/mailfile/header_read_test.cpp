@@ -120,17 +120,10 @@ TEST(HeaderRead, ValuesOfTodaysMail) {
         EXPECT_EQ(toolkit::SjisToUtf8(fields.FromName), c.name) << c.what;
         EXPECT_EQ(fields.FromAddress, c.address) << c.what;
     }
-    // The date and the transfer encoding, folded too.
+    // The date, folded too.
     ReadHeaderFields("Date: Tue, 15 Jan 2008\r\n 10:20:30 +0900\r\nContent-Transfer-Encoding:\r\n\tBase64\r\n\r\n", fields);
     EXPECT_EQ(fields.Date, ParseMailDate("Tue, 15 Jan 2008 10:20:30 +0900"));
     EXPECT_NE(fields.Date, 0);
-    EXPECT_EQ(fields.EncodingLetter, 'B');
-    // One whole field through the line readers.
-    ReadHeaderLine("From: \"A\" <a@x>", fields);
-    EXPECT_EQ(fields.FromName, "A");
-    char letter = 'A';
-    ReadEncodingLine("Content-Transfer-Encoding : Quoted-Printable", letter);
-    EXPECT_EQ(letter, 'Q');
 }
 
 TEST(HeaderRead, HostileHeadersTakeLinearTime) {

@@ -4,7 +4,6 @@
 #include <filesystem>
 #include <ostream>
 
-#include "date_time.h"
 #include "errors.h"
 #include "messages.h"
 #include "parallel_for.h"
@@ -67,8 +66,7 @@ void WriteListRow(const THedderData& row, const std::string& dir, bool longForm,
     const std::string name = FileNameOf(row.FilePath, dir);
     line = sjis ? uni2sj::Utf8ToSjis(name) : name;
     line += '\t';
-    // A mail without a date leaves its field empty.
-    std::string fields = row.Date == 0 ? std::string() : toolkit::FormatDateTime("yyyy/mm/dd hh:nn:ss", row.Date);
+    std::string fields = MailDateText("yyyy/mm/dd hh:nn:ss", row.Date);
     for (const std::string_view field : {row.Subject(), row.FromName(), row.FromAddress()}) {
         fields += '\t';
         fields += field;
