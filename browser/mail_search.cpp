@@ -16,7 +16,6 @@
 #include "errors.h"
 #include "mail_scan.h"
 #include "parallel_for.h"
-#include "plain_body.h"
 #include "sjis_unicode.h"
 #include "text_file.h"
 
@@ -297,14 +296,8 @@ bool TextMatcher::Matches(std::string_view sjisText) const {
 bool BodyMatches(const TextMatcher& matcher, const RawBodyFilter& filter, std::string_view fileText,
                  BodyBuffers& buffers) {
     if (matcher.HoldsLineFeed()) return false;
-    const std::string_view text = fileText;
-    if (filter.Usable()) {
-        if (const std::optional<std::size_t> start = PlainBodyStart(text)) {
-            const bool halfKana = filter.HalfKanaMatters(text.substr(*start));
-            if (filter.FirstDoubt(text, *start, halfKana) == std::string_view::npos) return false;
-        }
-    }
-    buffers.lines = mailbody::BodyText(text);
+    if (filter.RulesOut(fileText, buffers.look)) return false;
+    buffers.lines = mailbody::BodyText(fileText);
     return matcher.Matches(buffers.lines);
 }
 

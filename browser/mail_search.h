@@ -44,6 +44,7 @@ private:
 // What a body search reuses from mail to mail (one per thread).
 struct BodyBuffers {
     std::string lines;
+    LookBuffers look;
 };
 
 // Whether a line of the mail's body (fileText: the file's text), as the

@@ -4,7 +4,9 @@
 #include <cstring>
 #include <string>
 
+#include "charset_text.h"
 #include "codex.h"
+#include "key_scan.h"
 #include "mail_search.h"
 
 namespace {
@@ -106,7 +108,7 @@ std::size_t SkipGaps(const unsigned char* p, std::size_t n, std::size_t at) {
 // decoded line character by character as the decoder made them, each from one
 // raw form. A match's characters therefore come from raw forms that follow
 // one another in the line with nothing between them but mode switches.
-RawBodyFilter::RawBodyFilter(std::string_view sjisQuery) {
+RawBodyFilter::RawBodyFilter(std::string_view sjisQuery) : utf8_(sjisQuery) {
     // A control byte in the text could be one the decoder passes on in a way
     // the look does not follow (an escape byte it does not take as one).
     for (const char c : sjisQuery)
@@ -147,7 +149,7 @@ RawBodyFilter::RawBodyFilter(std::string_view sjisQuery) {
     }
     // The same as a few keys to look for sixteen bytes at a time: a byte, or
     // the two bytes of a pair, which are far rarer than its first alone.
-    std::vector<StartKey> singles, halfKanaSingles, pairs;
+    std::vector<ScanKey> singles, halfKanaSingles, pairs;
     for (unsigned b = 0; b < 128; ++b) {
         bool copied = false;
         for (const Alternative& a : units.front().alternatives) copied = copied || forms_[a.first].copied[b];
@@ -160,10 +162,10 @@ RawBodyFilter::RawBodyFilter(std::string_view sjisQuery) {
             if (f.pairs[i / 64] >> (i % 64) & 1)
                 pairs.push_back({static_cast<unsigned char>(i / 128), static_cast<int>(i % 128)});
     }
-    if (singles.size() + halfKanaSingles.size() + pairs.size() > kMostStartKeys) {
-        for (StartKey& k : pairs) k.second = -1;  // then a pair's first byte alone
-        std::sort(pairs.begin(), pairs.end(), [](StartKey x, StartKey y) { return x.first < y.first; });
-        pairs.erase(std::unique(pairs.begin(), pairs.end(), [](StartKey x, StartKey y) { return x.first == y.first; }),
+    if (singles.size() + halfKanaSingles.size() + pairs.size() > kMostScanKeys) {
+        for (ScanKey& k : pairs) k.second = -1;  // then a pair's first byte alone
+        std::sort(pairs.begin(), pairs.end(), [](ScanKey x, ScanKey y) { return x.first < y.first; });
+        pairs.erase(std::unique(pairs.begin(), pairs.end(), [](ScanKey x, ScanKey y) { return x.first == y.first; }),
                     pairs.end());
     }
     startKeys_ = singles;
@@ -224,33 +226,30 @@ std::size_t RawBodyFilter::FirstDoubt(std::string_view text, std::size_t from, b
         const unsigned char b = p[i];
         return b >= 0x80 || ((startAlways_[b] || extra[b]) && Match(p, n, i, 0, halfKana));
     };
-    std::size_t i = from;
-    const std::vector<StartKey>& keys = halfKana ? startKeysHalfKana_ : startKeys_;
-    if (keys.size() <= kMostStartKeys) {
-        // Sixteen bytes at a time, looking only for the keys and for bytes of
-        // 0x80 and above.
-        using Bytes = unsigned char __attribute__((vector_size(16)));
-        Bytes first[kMostStartKeys], second[kMostStartKeys];
-        for (std::size_t k = 0; k < keys.size(); ++k)
-            for (int lane = 0; lane < 16; ++lane) {
-                first[k][lane] = keys[k].first;
-                second[k][lane] = static_cast<unsigned char>(keys[k].second);
-            }
-        for (; n - i >= 17; i += 16) {
-            Bytes v, next;
-            std::memcpy(&v, p + i, 16);
-            std::memcpy(&next, p + i + 1, 16);
-            auto hit = v >= 0x80;
-            for (std::size_t k = 0; k < keys.size(); ++k)
-                hit |= keys[k].second < 0 ? v == first[k] : (v == first[k]) & (next == second[k]);
-            std::uint64_t lanes[2];
-            std::memcpy(lanes, &hit, 16);
-            if ((lanes[0] | lanes[1]) == 0) continue;
-            for (std::size_t j = i; j < i + 16; ++j)
-                if (doubtAt(j)) return j;
+    return FirstKeyed(text, from, halfKana ? startKeysHalfKana_ : startKeys_, true, doubtAt);
+}
+
+bool RawBodyFilter::RulesOutPart(std::string_view bytes, std::string_view charset) const {
+    // A NUL goes before the text is searched, which joins what it parts.
+    if (bytes.find('\0') != std::string_view::npos) return false;
+    const std::size_t doubt = FirstDoubt(bytes, 0, HalfKanaMatters(bytes));
+    if (doubt == std::string_view::npos) return charset::SevenBitReadsAsJisOrAscii(charset);
+    if (static_cast<unsigned char>(bytes[doubt]) < 0x80) return false;
+    // 8-bit text: only UTF-8 with no escape is looked at.
+    return utf8_.Usable() && charset::Utf8ReadsAsUtf8(charset) && bytes.find('\x1B') == std::string_view::npos &&
+           charset::IsUtf8(bytes) && !utf8_.MayHold(bytes);
+}
+
+bool RawBodyFilter::RulesOut(std::string_view mail, LookBuffers& buffers) const {
+    if (!Usable() || !mailbody::ScanTextParts(mail, buffers.parts)) return false;
+    for (const mailbody::RawTextPart& part : buffers.parts) {
+        std::string_view bytes = part.content;
+        if (part.encoding != mailbody::TransferEncoding::None) {
+            buffers.decoded.clear();
+            if (!mailbody::AppendTransferDecoded(part, buffers.decoded)) return false;
+            bytes = buffers.decoded;
         }
+        if (!RulesOutPart(bytes, part.charset)) return false;
     }
-    for (; i < n; ++i)
-        if (doubtAt(i)) return i;
-    return std::string_view::npos;
+    return true;
 }

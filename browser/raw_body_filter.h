@@ -6,8 +6,19 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
+
+#include "key_scan.h"
+#include "raw_text_parts.h"
+#include "utf8_body_filter.h"
+
+// What the look at a whole mail reuses from mail to mail.
+struct LookBuffers {
+    std::vector<mailbody::RawTextPart> parts;
+    std::string decoded;
+};
 
 class RawBodyFilter {
 public:
@@ -30,7 +41,16 @@ public:
     // HalfKanaMatters(text) tells.
     std::size_t FirstDoubt(std::string_view text, std::size_t from, bool halfKana) const;
 
+    // Whether the look rules out that the body of a whole mail holds the
+    // search text: every text part it could be read from is looked at, with
+    // its transfer encoding undone, as 7-bit text or as UTF-8. False when
+    // the look cannot tell (then the mail must be read).
+    bool RulesOut(std::string_view mail, LookBuffers& buffers) const;
+
 private:
+    // The same for one part's bytes, decoded from their transfer encoding.
+    bool RulesOutPart(std::string_view bytes, std::string_view charset) const;
+
     // The raw forms one decoded character may have: a byte copied as it is,
     // a byte read in half-width katakana mode, or two bytes read in kanji mode.
     struct Forms {
@@ -58,12 +78,8 @@ private:
     std::vector<Unit> units_;  // empty: not usable
     std::array<bool, 128> startAlways_{};
     std::array<bool, 128> startHalfKana_{};
-    struct StartKey {
-        unsigned char first;
-        int second;  // -1: any byte
-    };
     // Out of half-width katakana mode and in it.
-    std::vector<StartKey> startKeys_, startKeysHalfKana_;
-    static constexpr std::size_t kMostStartKeys = 8;
+    std::vector<ScanKey> startKeys_, startKeysHalfKana_;
     bool usesHalfKana_ = false;
+    Utf8BodyFilter utf8_;
 };

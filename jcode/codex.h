@@ -3,11 +3,26 @@
 // their input.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 namespace codex {
+
+// The value of each letter of the base64 alphabet; 0xFF for every other byte ('=' too).
+constexpr std::array<unsigned char, 256> Base64Values() {
+    std::array<unsigned char, 256> v{};
+    for (auto& x : v) x = 0xFF;
+    for (int i = 0; i < 26; ++i) {
+        v['A' + i] = static_cast<unsigned char>(i);
+        v['a' + i] = static_cast<unsigned char>(26 + i);
+    }
+    for (int i = 0; i < 10; ++i) v['0' + i] = static_cast<unsigned char>(52 + i);
+    v['+'] = 62;
+    v['/'] = 63;
+    return v;
+}
 
 std::string DecodeBase64(std::string_view text);
 std::string DecodeQuotedPrintable(std::string_view text);

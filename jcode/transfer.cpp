@@ -10,20 +10,8 @@ namespace {
 
 constexpr unsigned char kSkip = 0xFF;
 
-constexpr std::array<unsigned char, 256> MakeBase64Values() {
-    std::array<unsigned char, 256> v{};
-    for (auto& x : v) x = kSkip;
-    for (int i = 0; i < 26; ++i) {
-        v['A' + i] = static_cast<unsigned char>(i);
-        v['a' + i] = static_cast<unsigned char>(26 + i);
-    }
-    for (int i = 0; i < 10; ++i) v['0' + i] = static_cast<unsigned char>(52 + i);
-    v['+'] = 62;
-    v['/'] = 63;
-    return v;
-}
-
-constexpr std::array<unsigned char, 256> kBase64Values = MakeBase64Values();
+constexpr std::array<unsigned char, 256> kBase64Values = Base64Values();
+static_assert(kBase64Values['='] == kSkip);
 
 // The values again, already moved to their place in the 24 bits of a group,
 // so that a group is four lookups and three ORs. kBad marks a skipped byte.

@@ -1,5 +1,7 @@
 #include "uni2sj.h"
 
+#include <cstring>
+
 namespace uni2sj {
 namespace {
 
@@ -219,10 +221,31 @@ std::size_t Utf8SequenceLength(std::string_view text, std::size_t i) {
 }
 
 bool IsWellFormedUtf8(std::string_view utf8) {
-    for (std::size_t i = 0; i < utf8.size();) {
-        const std::size_t length = Utf8SequenceLength(utf8, i);
-        if (length == 0) return false;
-        i += length;
+    const auto* p = reinterpret_cast<const unsigned char*>(utf8.data());
+    const std::size_t n = utf8.size();
+    const auto continuation = [](unsigned char b) { return (b & 0xC0) == 0x80; };
+    for (std::size_t i = 0; i < n;) {
+        // Runs of ASCII eight bytes at a time, and the three-byte characters
+        // of Japanese text, whose leads need no range of their own, inline.
+        if (n - i >= 8) {
+            std::uint64_t eight;
+            std::memcpy(&eight, p + i, 8);
+            if ((eight & 0x8080808080808080u) == 0) {
+                i += 8;
+                continue;
+            }
+        }
+        const unsigned b = p[i];
+        if (b < 0x80) {
+            ++i;
+        } else if (b >= 0xE1 && b <= 0xEF && b != 0xED && n - i >= 3 && continuation(p[i + 1]) &&
+                   continuation(p[i + 2])) {
+            i += 3;
+        } else {
+            const std::size_t length = Utf8SequenceLength(utf8, i);
+            if (length == 0) return false;
+            i += length;
+        }
     }
     return true;
 }

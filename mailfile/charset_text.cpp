@@ -336,6 +336,15 @@ void AppendText(std::string_view charsetName, std::string_view bytes, std::strin
     if (!AppendThrough(Converters().Get(name), bytes, out)) AppendGuessed(GuessJapanese(bytes), bytes, out);
 }
 
+bool SevenBitReadsAsJisOrAscii(std::string_view charsetName) {
+    const std::string name = NameOf(charsetName);
+    // Of the system's charsets, those that keep ASCII as it is (a name the
+    // system does not know falls back to the guess, which reads 7-bit bytes so).
+    return FamilyOf(name) != Family::System || name.starts_with("iso-8859-") || name.starts_with("windows-125");
+}
+
+bool Utf8ReadsAsUtf8(std::string_view charsetName) { return FamilyOf(NameOf(charsetName)) != Family::System; }
+
 std::string Text(std::string_view charsetName, std::string_view bytes) {
     std::string out;
     AppendText(charsetName, bytes, out);

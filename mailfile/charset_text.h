@@ -25,4 +25,11 @@ std::string Text(std::string_view charsetName, std::string_view bytes);
 // Whether bytes are well-formed UTF-8.
 bool IsUtf8(std::string_view bytes);
 
+// What AppendText makes of some bytes under a label, known from the label
+// alone, for a quick look that must read as it does:
+// 7-bit bytes read as ISO-2022-JP or as the ASCII they are.
+bool SevenBitReadsAsJisOrAscii(std::string_view charsetName);
+// Well-formed UTF-8 with no escape byte reads as UTF-8.
+bool Utf8ReadsAsUtf8(std::string_view charsetName);
+
 }  // namespace charset

@@ -96,14 +96,14 @@ def mail(rng, n):
             [l.encode("iso2022_jp", "replace") for l in body]
     elif kind == 2:
         plain = [b"Content-Type: text/plain; charset=utf-8", b"Content-Transfer-Encoding: quoted-printable", b""] + \
-            quopri.encodestring(text.encode()).split(b"\n")
+            quopri.encodestring(text.replace("\r\n", "\n").encode()).split(b"\n")
     else:
         plain = [b"Content-Type: text/plain; charset=\"UTF-8\"", b"Content-Transfer-Encoding: base64", b""] + \
             [l.encode() for l in b64_lines(text.encode())]
     parts.append(plain)
     if kind != 2:
         parts.append([b"Content-Type: text/html; charset=\"UTF-8\"", b"Content-Transfer-Encoding: quoted-printable",
-                      b""] + quopri.encodestring(html.encode()).split(b"\n"))
+                      b""] + quopri.encodestring(html.replace("\r\n", "\n").encode()).split(b"\n"))
     alt = [b"Content-Type: multipart/alternative; boundary=\"%s\"" % boundary.encode(), b""]
     for p in parts:
         alt += [b"--" + boundary.encode()] + p
