@@ -12,14 +12,8 @@
 #include "mail_header.h"
 #include "mail_table.h"
 #include "raw_body_filter.h"
+#include "search_fold.h"
 
-// One unit per character of a Shift_JIS text: the byte of a single-byte
-// character, lead * 256 + trail of a double-byte one. Folded: ASCII letters in
-// lower case, full-width letters and digits as ASCII ones, half-width katakana
-// as full-width, and a kana followed by a voiced or semi-voiced mark (ﾞ ﾟ ゛ ゜)
-// as the one voiced kana where Shift_JIS has it. A match of units is therefore
-// a match of whole characters.
-std::u16string FoldForSearch(std::string_view sjis);
 
 // A search text, folded once and matched against many texts. Safe to share
 // between threads.

@@ -7,7 +7,7 @@
 #include "charset_text.h"
 #include "codex.h"
 #include "key_scan.h"
-#include "mail_search.h"
+#include "search_fold.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "key_scan.h"
-#include "mail_search.h"
+#include "search_fold.h"
 #include "uni2sj.h"
 
 namespace {
@@ -20,11 +20,6 @@ void AppendSjisOf(char32_t c, std::string& out) {
         out.push_back(static_cast<char>(code >> 8));
         out.push_back(static_cast<char>(code & 0xFF));
     }
-}
-
-std::string UnitBytes(char16_t u) {
-    if (u < 0x100) return std::string(1, static_cast<char>(u));
-    return {static_cast<char>(u >> 8), static_cast<char>(u & 0xFF)};
 }
 
 void AppendUtf8(char32_t c, std::string& out) {
@@ -100,11 +95,7 @@ Utf8BodyFilter::Utf8BodyFilter(std::string_view sjisQuery) {
     // a match that starts with one is not looked for.
     if (pattern.empty() || IsUserDefinedUnit(pattern[0])) return;
     const char16_t first = pattern[0];
-    // The kana that join with a mark into the first unit.
-    std::vector<char16_t> bases;
-    for (char16_t b = 0x8240; b <= 0x83FC; ++b)
-        for (const char* mark : {"\x81\x4A", "\x81\x4B"})
-            if (FoldForSearch(UnitBytes(b) + mark) == std::u16string(1, first)) bases.push_back(b);
+    const std::vector<char16_t> bases = VoicedBases(first);  // kana that a mark joins into it
     starts_.assign(0x10000 / 64, 0);
     std::vector<ScanKey> pairs, leads;
     std::string utf8;
