@@ -233,7 +233,16 @@ bool RawBodyFilter::RulesOutPart(std::string_view bytes, std::string_view charse
     // A NUL goes before the text is searched, which joins what it parts.
     if (bytes.find('\0') != std::string_view::npos) return false;
     const std::size_t doubt = FirstDoubt(bytes, 0, HalfKanaMatters(bytes));
-    if (doubt == std::string_view::npos) return charset::SevenBitReadsAsJisOrAscii(charset);
+    if (doubt == std::string_view::npos) {
+        // Mails of one folder mostly name the same charset.
+        thread_local std::string lastCharset = "\n";
+        thread_local bool lastReads = false;
+        if (charset != lastCharset) {
+            lastCharset.assign(charset);
+            lastReads = charset::SevenBitReadsAsJisOrAscii(charset);
+        }
+        return lastReads;
+    }
     if (static_cast<unsigned char>(bytes[doubt]) < 0x80) return false;
     // 8-bit text: only UTF-8 with no escape is looked at.
     return utf8_.Usable() && charset::Utf8ReadsAsUtf8(charset) && bytes.find('\x1B') == std::string_view::npos &&

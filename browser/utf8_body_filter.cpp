@@ -94,42 +94,50 @@ Utf8BodyFilter::Utf8BodyFilter(std::string_view sjisQuery) {
     // A character the code page lacks is two units, the first user-defined:
     // a match that starts with one is not looked for.
     if (pattern.empty() || IsUserDefinedUnit(pattern[0])) return;
-    const char16_t first = pattern[0];
-    const std::vector<char16_t> bases = VoicedBases(first);  // kana that a mark joins into it
-    starts_.assign(0x10000 / 64, 0);
-    std::vector<ScanKey> pairs, leads;
-    std::string utf8;
-    const std::vector<FirstUnit>& firstUnits = FirstUnits();
-    for (char32_t c = 0; c < 0x10000; ++c) {
-        const FirstUnit& f = firstUnits[c];
-        const bool starts = f.any && (f.unit == first ||
-                                      (f.only && std::find(bases.begin(), bases.end(), f.unit) != bases.end()));
-        if (!starts) continue;
-        starts_[c / 64] |= std::uint64_t{1} << (c % 64);
-        utf8.clear();
-        AppendUtf8(c, utf8);
-        const auto b0 = static_cast<unsigned char>(utf8[0]);
-        const ScanKey pair{b0, utf8.size() > 1 ? static_cast<unsigned char>(utf8[1]) : -1};
-        const ScanKey lead{b0, -1};
-        const auto same = [](ScanKey x, ScanKey y) { return x.first == y.first && x.second == y.second; };
-        if (std::none_of(pairs.begin(), pairs.end(), [&](ScanKey k) { return same(k, pair); })) pairs.push_back(pair);
-        if (std::none_of(leads.begin(), leads.end(), [&](ScanKey k) { return same(k, lead); })) leads.push_back(lead);
-    }
-    if (pairs.size() <= kMostScanKeys)
-        keys_ = pairs;
-    else if (leads.size() <= kMostScanKeys)
-        keys_ = leads;
-    else
-        keys_.assign(kMostScanKeys + 1, {0, -1});  // too many to look for: every byte is tried
     pattern_ = std::move(pattern);
+    starts_ = std::make_unique<Starts>();
 }
 
-bool Utf8BodyFilter::MatchesAt(std::string_view utf8, std::size_t at) const {
+const Utf8BodyFilter::Starts& Utf8BodyFilter::MadeStarts() const {
+    std::call_once(starts_->made, [this] {
+        const char16_t first = pattern_[0];
+        const std::vector<char16_t> bases = VoicedBases(first);  // kana that a mark joins into it
+        std::vector<std::uint64_t>& codePoints = starts_->codePoints;
+        codePoints.assign(0x10000 / 64, 0);
+        std::vector<ScanKey> pairs, leads;
+        std::string utf8;
+        const std::vector<FirstUnit>& firstUnits = FirstUnits();
+        for (char32_t c = 0; c < 0x10000; ++c) {
+            const FirstUnit& f = firstUnits[c];
+            const bool starts = f.any && (f.unit == first ||
+                                          (f.only && std::find(bases.begin(), bases.end(), f.unit) != bases.end()));
+            if (!starts) continue;
+            codePoints[c / 64] |= std::uint64_t{1} << (c % 64);
+            utf8.clear();
+            AppendUtf8(c, utf8);
+            const auto b0 = static_cast<unsigned char>(utf8[0]);
+            const ScanKey pair{b0, utf8.size() > 1 ? static_cast<unsigned char>(utf8[1]) : -1};
+            const ScanKey lead{b0, -1};
+            const auto same = [](ScanKey x, ScanKey y) { return x.first == y.first && x.second == y.second; };
+            if (std::none_of(pairs.begin(), pairs.end(), [&](ScanKey k) { return same(k, pair); })) pairs.push_back(pair);
+            if (std::none_of(leads.begin(), leads.end(), [&](ScanKey k) { return same(k, lead); })) leads.push_back(lead);
+        }
+        if (pairs.size() <= kMostScanKeys)
+            starts_->keys = pairs;
+        else if (leads.size() <= kMostScanKeys)
+            starts_->keys = leads;
+        else
+            starts_->keys.assign(kMostScanKeys + 1, {0, -1});  // too many to look for: every byte is tried
+    });
+    return *starts_;
+}
+
+bool Utf8BodyFilter::MatchesAt(std::string_view utf8, std::size_t at, const Starts& starts) const {
     const auto* p = reinterpret_cast<const unsigned char*>(utf8.data());
     if ((p[at] & 0xC0) == 0x80) return false;  // inside a character
     std::size_t length;
     const char32_t c = CodePointAt(p + at, length);
-    if (c >= 0x10000 || !(starts_[c / 64] >> (c % 64) & 1)) return false;
+    if (c >= 0x10000 || !(starts.codePoints[c / 64] >> (c % 64) & 1)) return false;
     // Each unit of the search text takes at most two characters (a kana and its mark).
     std::size_t end = at;
     for (std::size_t chars = 0; chars < 2 * pattern_.size() + 1 && end < utf8.size(); ++chars) {
@@ -145,6 +153,7 @@ bool Utf8BodyFilter::MatchesAt(std::string_view utf8, std::size_t at) const {
 
 bool Utf8BodyFilter::MayHold(std::string_view utf8) const {
     if (pattern_.empty()) return true;
-    return FirstKeyed(utf8, 0, keys_, false, [&](std::size_t i) { return MatchesAt(utf8, i); }) !=
+    const Starts& starts = MadeStarts();
+    return FirstKeyed(utf8, 0, starts.keys, false, [&](std::size_t i) { return MatchesAt(utf8, i, starts); }) !=
            std::string_view::npos;
 }

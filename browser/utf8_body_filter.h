@@ -5,6 +5,8 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,9 +27,16 @@ public:
     bool MayHold(std::string_view utf8) const;
 
 private:
-    bool MatchesAt(std::string_view utf8, std::size_t at) const;
+    // Where a match can start: made at the first UTF-8 text looked at, as
+    // most searches meet none.
+    struct Starts {
+        std::once_flag made;
+        std::vector<std::uint64_t> codePoints;  // bit per BMP code point a match can start with
+        std::vector<ScanKey> keys;              // more than kMostScanKeys: every byte is tried
+    };
+    const Starts& MadeStarts() const;
+    bool MatchesAt(std::string_view utf8, std::size_t at, const Starts& starts) const;
 
     std::u16string pattern_;
-    std::vector<std::uint64_t> starts_;  // bit per BMP code point a match can start with
-    std::vector<ScanKey> keys_;  // more than kMostScanKeys: every byte is tried
+    std::unique_ptr<Starts> starts_;
 };

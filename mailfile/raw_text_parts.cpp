@@ -113,10 +113,15 @@ std::size_t ReadPartHeader(std::string_view mail, std::size_t at, PartFields& fi
     return std::string_view::npos;
 }
 
-bool IsTokenChar(char c) {
-    const auto b = static_cast<unsigned char>(c);
-    return b > ' ' && b < 0x7F && std::strchr("()<>@,;:\\\"/[]?=", c) == nullptr;
+constexpr std::array<bool, 256> MakeTokenChars() {
+    std::array<bool, 256> t{};
+    for (int b = '!'; b < 0x7F; ++b) t[b] = true;
+    for (const char c : std::string_view("()<>@,;:\\\"/[]?=")) t[static_cast<unsigned char>(c)] = false;
+    return t;
 }
+constexpr std::array<bool, 256> kTokenChars = MakeTokenChars();
+
+bool IsTokenChar(char c) { return kTokenChars[static_cast<unsigned char>(c)]; }
 
 // A Content-Type value in its plain form: type/subtype and parameters of
 // tokens or quoted strings without escapes.
