@@ -21,7 +21,8 @@ int main(int argc, char** argv) {
     // Reasons of system errors (strerror) in the user's language.
     std::setlocale(LC_ALL, "");
     // Answered before the window system is needed.
-    if (const auto status = RunInformationOption({argv + 1, argv + argc}, QIB_VERSION, std::cout)) return *status;
+    if (const auto status = RunInformationOption({argv + 1, argv + argc}, QIB_VERSION, std::cout, std::cerr))
+        return *status;
 
     // The folder named on the command line is read while Qt starts.
     const std::unique_ptr<BackgroundScan> earlyScan = StartEarlyScan({argv + 1, argv + argc});

@@ -159,6 +159,7 @@ TForm1::TForm1(const std::string& folder, const AppFiles& files, QWidget* parent
     IniPath = files.iniPath;
     IniReadPath = files.SettingsReadPath();
     ReadmePath = files.readmePath;
+    installed_ = files.installed;
     setObjectName(QStringLiteral("Form1"));
     ApplyMainPrinterDesign(*StringsPrinter1);
     BuildControls();
@@ -174,8 +175,11 @@ void TForm1::BuildControls() {
     resize(750, 550);
     setFont(DesignFont("ＭＳ ゴシック", 15));
     SetBackground(this, kButtonFace);
-    setStatusTip(Text(".qib の形式の、過去ログを見るためのビューワーです。＃"
-                      " qib ファイルはこのビューワーと同じフォルダに入れてください。"));
+    // An installed program reads the folder the user chooses, not its own.
+    setStatusTip(Text(installed_ ? ".qib の形式の、過去ログを見るためのビューワーです。＃"
+                                   " qib ファイルのフォルダは「フォルダを開く」(Ctrl+O) で選べます。"
+                                 : ".qib の形式の、過去ログを見るためのビューワーです。＃"
+                                   " qib ファイルはこのビューワーと同じフォルダに入れてください。"));
 
     auto* windowLayout = new QVBoxLayout(this);
     windowLayout->setContentsMargins(0, 0, 0, 0);
@@ -366,6 +370,14 @@ void TForm1::BuildActions() {
     bind(A_OpenFolder, &TForm1::A_OpenFolderExecute);
     bind(A_Attach, &TForm1::A_AttachExecute);
 
+    // The desktop's key to quit (Ctrl+Q) closes the window, as its close box does.
+    auto* quit = new QAction(this);
+    quit->setObjectName(QStringLiteral("QuitShortcut"));
+    quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));  // Cmd+Q on a Mac
+    quit->setShortcutContext(Qt::WindowShortcut);
+    addAction(quit);
+    connect(quit, &QAction::triggered, this, &QWidget::close);
+
     // Buttons bound to commands take their caption and hint.
     for (auto [button, action] : {std::pair{Btn1, A_Header}, {Btn2, A_Mid}, {Btn3, A_Honbun}, {BitBtn2, A_PrnOut}}) {
         if (button != BitBtn2) button->setText(action->text());
@@ -423,7 +435,7 @@ void TForm1::Guarded(F&& command) {
 
 void TForm1::FormCreate() {
     ReadmeExists = toolkit::FileExists(ReadmePath);
-    NamePrintedFolder();
+    NameFolder();
 
     connect(hints_, &toolkit::HintTracker::hintChanged, this, [this] { ShowHelpHint(); });
 
@@ -449,9 +461,14 @@ void TForm1::FormCreate() {
     ShowFolderScan(std::move(scan));
 }
 
-void TForm1::NamePrintedFolder() {
+void TForm1::NameFolder() {
+    const std::string folder = ProgramDir.substr(0, ProgramDir.size() - 1);
     // Printouts show the folder in Shift_JIS; paths here are the system's UTF-8.
-    StringsPrinter1->SetFileName(uni2sj::Utf8ToSjis(ProgramDir.substr(0, ProgramDir.size() - 1)));
+    StringsPrinter1->SetFileName(uni2sj::Utf8ToSjis(folder));
+    // An installed program shows any folder: its title says which.
+    QString title = toolkit::SjisToQString(messages::AppTitle());
+    if (installed_) title += QStringLiteral(" - ") + QString::fromStdString(folder);
+    setWindowTitle(title);
 }
 
 void TForm1::ShowFolderScan(MailScan scan) {
@@ -478,7 +495,10 @@ void TForm1::ShowFolderScan(MailScan scan) {
     // The scan has already reported a first row it could not read.
     const bool firstUnreadable = !MailTable.empty() && std::any_of(UnreadableEntries.begin(), UnreadableEntries.end(),
         [this](const std::string& name) { return MailTable[0].FilePath == ProgramDir + name; });
-    if (!firstUnreadable) Guarded([this] { ShowMailBody(0); });
+    if (firstUnreadable) return;
+    // The row whose body is shown is the current one, as any row the user picks.
+    if (!MailTable.empty()) LBoxHedder->SetItemIndex(0);
+    Guarded([this] { ShowMailBody(0); });
 }
 
 void TForm1::A_OpenFolderExecute() {
@@ -519,7 +539,7 @@ bool TForm1::OpenMailFolder(const std::string& folder) {
     // The read-me's timer belongs to the list being replaced.
     TimReadme->stop();
     ProgramDir = dir;
-    NamePrintedFolder();
+    NameFolder();
     ShowFolderScan(std::move(scan));
     RememberFolder();
     return true;

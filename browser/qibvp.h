@@ -178,7 +178,8 @@ private:
     void SetMemoText(std::string joined);
     void LayoutPanes();
     void SetSectionsToEstimates();
-    void NamePrintedFolder();
+    // The folder in the printer's file name and, for an installed program, the title.
+    void NameFolder();
     // The scan's rows in the list, with the widths of the start and the first body.
     void ShowFolderScan(MailScan scan);
     // Runs a command; an error is shown in the standard error box and the program goes on.
@@ -209,4 +210,5 @@ private:
     bool sorting_ = false;
     BackgroundScan* startedScan_ = nullptr;  // until FormCreate takes it
     bool finding_ = false;
+    bool installed_ = false;  // the folder is the user's choice, not the program's own
 };

@@ -29,7 +29,8 @@ std::optional<int> StartViewer(std::unique_ptr<TForm1>& form, const std::string&
 // that can be opened (the start reports that itself).
 std::unique_ptr<BackgroundScan> StartEarlyScan(const std::vector<std::string>& args);
 
-// --help and --version, written to out before anything else starts: the exit
-// status when one of them is among args.
+// --help and --version, written to out before anything else starts, and an
+// option neither the program nor Qt knows, told on err with the usage: the
+// exit status when one of them is among args.
 std::optional<int> RunInformationOption(const std::vector<std::string>& args, const std::string& version,
-                                        std::ostream& out);
+                                        std::ostream& out, std::ostream& err);

@@ -269,15 +269,11 @@ void TFormStrPreview::GotoPage(int index) {
     DrawPage(ZoomMode);
 }
 
-void TFormStrPreview::DrawPage(uint8_t zoomMode) {
-    ZoomMode = zoomMode;
+QSize TFormStrPreview::PictureSize(uint8_t zoomMode) const {
     const toolkit::PagePicture& page = Pages->GetMetafile(PageIndex);
-    const double w = page.Width();
-    const double h = page.Height();
     const toolkit::Rect offsets = Printer->GetPrintOffsets();
-    const double sheetWidth = w + offsets.left + offsets.right;
-    const double sheetHeight = h + offsets.top + offsets.bottom;
-
+    const double sheetWidth = page.Width() + offsets.left + offsets.right;
+    const double sheetHeight = page.Height() + offsets.top + offsets.bottom;
     int width = 0;
     int height = 0;
     switch (zoomMode) {
@@ -296,6 +292,34 @@ void TFormStrPreview::DrawPage(uint8_t zoomMode) {
             break;
         }
     }
+    return {width, height};
+}
+
+void TFormStrPreview::Zoom(bool larger) {
+    // The three sizes in the order of their widths, whichever that is in this window.
+    const int now = PictureSize(ZoomMode).width();
+    int best = -1;
+    for (uint8_t mode = 0; mode < 3; ++mode) {
+        const int width = PictureSize(mode).width();
+        if (larger ? width <= now : width >= now) continue;
+        if (best < 0 || (larger ? width < PictureSize(static_cast<uint8_t>(best)).width()
+                                : width > PictureSize(static_cast<uint8_t>(best)).width()))
+            best = mode;
+    }
+    if (best >= 0) DrawPage(static_cast<uint8_t>(best));
+}
+
+void TFormStrPreview::DrawPage(uint8_t zoomMode) {
+    ZoomMode = zoomMode;
+    const toolkit::PagePicture& page = Pages->GetMetafile(PageIndex);
+    const double w = page.Width();
+    const double h = page.Height();
+    const toolkit::Rect offsets = Printer->GetPrintOffsets();
+    const double sheetWidth = w + offsets.left + offsets.right;
+    const double sheetHeight = h + offsets.top + offsets.bottom;
+    const QSize size = PictureSize(zoomMode);
+    const int width = size.width();
+    const int height = size.height();
 
     Image1->NewPicture(width, height);
     QImage& picture = Image1->Picture();
@@ -423,6 +447,16 @@ void TFormStrPreview::keyPressEvent(QKeyEvent* event) {
         case Qt::Key_Right: handler = scroll(horizontal, QAbstractSlider::SliderSingleStepAdd); break;
         case Qt::Key_Left: handler = scroll(horizontal, QAbstractSlider::SliderSingleStepSub); break;
         case Qt::Key_Escape: handler = [this] { SpeedButton8Click(); }; break;
+        // Ctrl++ as the plus key gives it, with or without Shift, and on the keypad.
+        case Qt::Key_Plus:
+        case Qt::Key_Equal:
+            if (!(event->modifiers() & Qt::ControlModifier)) return QDialog::keyPressEvent(event);
+            handler = [this] { Zoom(true); };
+            break;
+        case Qt::Key_Minus:
+            if (!(event->modifiers() & Qt::ControlModifier)) return QDialog::keyPressEvent(event);
+            handler = [this] { Zoom(false); };
+            break;
         default: QDialog::keyPressEvent(event); return;
     }
     event->accept();

@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QImage>
 #include <QPoint>
+#include <QSize>
 #include <cstdint>
 #include <functional>
 
@@ -79,6 +80,10 @@ public:
     void GotoPage(int index);
     // Sizes the image for the zoom mode and draws the current page into it.
     void DrawPage(uint8_t zoomMode);
+    // The page's picture in a zoom mode, in this window.
+    QSize PictureSize(uint8_t zoomMode) const;
+    // To the next larger (Ctrl++) or smaller (Ctrl+-) of the three sizes.
+    void Zoom(bool larger);
     // Scrolls to the top left and centres an image smaller than the view.
     void CenterImage();
 

@@ -379,7 +379,8 @@ bool TStringsPrinter::Print(const toolkit::StringList& lines) {
         return true;
     }
     const toolkit::Rect sheet{0, 0, printer.PageWidth(), printer.PageHeight()};
-    QPainter& painter = printer.BeginDoc(std::string());
+    // The job's title (the PDF's title, the queue's job name): what is printed.
+    QPainter& painter = printer.BeginDoc(DocumentName);
     // Sending a long job takes far longer than laying it out, so it shows its
     // progress too; a cancel drops the whole job.
     std::unique_ptr<TFormStrProgress> progress;

@@ -37,6 +37,7 @@ TEST(AttachmentsCommand, ListsIndexSizeTypeAndName) {
     const Result none = RunTool({"attachments", kSamples + "/01_meeting.qib"});
     EXPECT_EQ(none.code, 1);
     EXPECT_EQ(none.out, "");
+    EXPECT_EQ(none.err, "qibtool: " + kSamples + "/01_meeting.qib has no attachments\n");
 }
 
 TEST(AttachmentsCommand, SavesAllOrTheGivenOnesWithoutReplacingAFile) {

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QPrinterInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QPushButton>
 #include <QTimer>
 #include <fstream>
@@ -172,6 +173,14 @@ TEST_F(PdfPrinting, WithoutAQueuePrintAsksForTheFileAndWritesThere) {
     const QString text = PdfText(pdf);
     if (!text.isEmpty()) {
         EXPECT_TRUE(text.contains(U("二行目"))) << text.toStdString();
+    }
+    QProcess info;
+    info.start("pdfinfo", {QString::fromStdString(pdf.string())});
+    info.waitForFinished();
+    const QString infoText = QString::fromUtf8(info.readAllStandardOutput());
+    if (!infoText.isEmpty()) {
+        EXPECT_TRUE(infoText.contains(QRegularExpression(U("^Title: +会議/議事録$"), QRegularExpression::MultilineOption)))
+            << infoText.toStdString();
     }
 
     // The next job asks again: no print goes to a name the user did not give for it.

@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QWheelEvent>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -321,6 +322,29 @@ TEST_F(PreviewWindow, KeysPageScrollAndClose) {
     });
     TFormStrPreview::ShowStringsPreview(printer, pages);
     EXPECT_TRUE(closed);
+}
+
+TEST_F(PreviewWindow, CtrlPlusAndMinusStepThroughTheSizes) {
+    AddPages(1);
+    auto form = Open();
+    std::vector<int> widths;
+    for (QToolButton* size : {form->SpeedButton5, form->SpeedButton6, form->SpeedButton7}) {
+        size->click();
+        widths.push_back(form->Image1->width());
+    }
+    std::sort(widths.begin(), widths.end());
+    widths.erase(std::unique(widths.begin(), widths.end()), widths.end());
+    ASSERT_GT(widths.size(), 1u);
+    for (std::size_t i = 0; i < widths.size(); ++i) QTest::keyClick(form.get(), Qt::Key_Minus, Qt::ControlModifier);
+    EXPECT_EQ(form->Image1->width(), widths.front());
+    for (std::size_t i = 1; i < widths.size(); ++i) {
+        QTest::keyClick(form.get(), Qt::Key_Plus, Qt::ControlModifier);
+        EXPECT_EQ(form->Image1->width(), widths[i]);
+    }
+    QTest::keyClick(form.get(), Qt::Key_Equal, Qt::ControlModifier);
+    EXPECT_EQ(form->Image1->width(), widths.back());
+    QTest::keyClick(form.get(), Qt::Key_Minus);  // without Ctrl: no zoom
+    EXPECT_EQ(form->Image1->width(), widths.back());
 }
 
 TEST_F(PreviewWindow, FirstShowSizesTheWindow) {

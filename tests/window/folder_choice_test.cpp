@@ -144,12 +144,31 @@ TEST(InstalledProgram, WithoutAnArgumentTheChooserOpensAFolderAndCancelEndsQuiet
         EXPECT_EQ(window->StringsPrinter1->FileName(), mails.path().string());
         EXPECT_EQ(ReadLastFolder(installed.files.iniPath), mails.dir());
     }
-    {  // The next start offers the folder opened last.
+    {  // The next start opens the folder shown last without asking, and the title names it.
+        MessageLog log;
+        ChooserScript script;
+        std::unique_ptr<TForm1> window;
+        EXPECT_EQ(StartViewer(window, installed.root.dir() + "bin", {}, installed.files, script.Chooser()),
+                  std::nullopt);
+        EXPECT_TRUE(script.starts.empty());
+        EXPECT_TRUE(log.messages.empty());
+        ASSERT_TRUE(window);
+        EXPECT_EQ(window->ProgramDir, mails.dir());
+        EXPECT_EQ(window->windowTitle(), QString::fromUtf8("QIBビューワ - ") + QString::fromStdString(mails.path().string()));
+        // The help label sends the installed program's user to the folder command, not beside the program.
+        EXPECT_TRUE(window->statusTip().contains(QString::fromUtf8("フォルダを開く")));
+        EXPECT_FALSE(window->statusTip().contains(QString::fromUtf8("同じフォルダ")));
+    }
+    {  // Once that folder holds no mail, the chooser asks again, starting there.
+        for (const auto& entry : std::filesystem::directory_iterator(mails.path()))
+            std::filesystem::rename(entry.path(), empty.path() / entry.path().filename());
         MessageLog log;
         ChooserScript script;
         std::unique_ptr<TForm1> window;
         EXPECT_EQ(StartViewer(window, installed.root.dir() + "bin", {}, installed.files, script.Chooser()), 0);
         EXPECT_EQ(script.starts, (std::vector<std::string>{mails.dir()}));
+        for (const auto& entry : std::filesystem::directory_iterator(empty.path()))
+            std::filesystem::rename(entry.path(), mails.path() / entry.path().filename());
     }
     // With an argument there is no chooser, and the folder named is remembered too.
     {
@@ -289,19 +308,35 @@ TEST(OpenFolderCommand, WaitsForAFindThatReadsTheBodies) {
 }
 
 TEST(CommandLine, HelpAndVersionGoToStandardOutput) {
+    std::ostringstream err;
     for (const std::vector<std::string>& args : {std::vector<std::string>{"--help"}, {"-h"}, {"/mails", "--help"}}) {
         std::ostringstream out;
-        EXPECT_EQ(RunInformationOption(args, "1.2", out), 0);
+        EXPECT_EQ(RunInformationOption(args, "1.2", out, err), 0);
         EXPECT_EQ(out.str().rfind("usage: qibv [FOLDER | FILE.qib]\n", 0), 0u) << out.str();
         EXPECT_TRUE(Contains(out.str(), "--version"));
     }
     std::ostringstream out;
-    EXPECT_EQ(RunInformationOption({"--version"}, "1.2", out), 0);
+    EXPECT_EQ(RunInformationOption({"--version"}, "1.2", out, err), 0);
     EXPECT_EQ(out.str(), "qibv 1.2\n");
     std::ostringstream none;
-    EXPECT_EQ(RunInformationOption({"/mails"}, "1.2", none), std::nullopt);
-    EXPECT_EQ(RunInformationOption({}, "1.2", none), std::nullopt);
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"/mails"}, {}, {"-platform", "offscreen", "/mails"}, {"--style=fusion"},
+          {"-reverse"}, {"--", "-mails"}})
+        EXPECT_EQ(RunInformationOption(args, "1.2", none, none), std::nullopt);
     EXPECT_TRUE(none.str().empty());
+    EXPECT_TRUE(err.str().empty());
+}
+
+TEST(CommandLine, AnUnknownOptionIsToldWithTheUsage) {
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--bogus"}, {"/mails", "-x"}, {"-platform", "offscreen", "--reverse=1"}}) {
+        std::ostringstream out, err;
+        EXPECT_EQ(RunInformationOption(args, "1.2", out, err), 2);
+        EXPECT_TRUE(out.str().empty());
+        EXPECT_EQ(err.str().rfind("qibv: unknown option " + args.back() + "\nusage: qibv [FOLDER | FILE.qib]\n", 0),
+                  0u)
+            << err.str();
+    }
 }
 
 TEST(DesktopIdentity, TheEnvelopeIsTheWindowIconAndTheDesktopEntryIsNamed) {

@@ -53,6 +53,7 @@ TEST(Keyboard, TheListGainsFocusWithoutACurrentRowAndKeysMoveIt) {
     MessageLog log;
     TForm1 form(folder.dir());
     ShowActive(form);
+    form.LBoxHedder->SetItemIndex(-1);
     form.A_SortDay->trigger();  // rows First..Fifth; no current row, an empty body
     ASSERT_EQ(Memo(form), "");
     auto* list = form.LBoxHedder->view();
@@ -147,4 +148,14 @@ TEST(Keyboard, TheBodyScrollsByKeysWithAVisibleCaret) {
     EXPECT_EQ(bar->value(), 0);
     EXPECT_GT(memo->cursorWidth(), 0);
     EXPECT_TRUE(memo->isReadOnly());
+}
+
+TEST(Keyboard, CtrlQClosesTheWindow) {
+    TempFolder folder("keys_quit");
+    WriteFolder(folder);
+    MessageLog log;
+    TForm1 form(folder.dir());
+    ShowActive(form);
+    QTest::keyClick(form.LBoxHedder->view(), Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_FALSE(form.isVisible());
 }

@@ -37,7 +37,9 @@ TEST(MainWindow, StartUpSortsFillsAndShowsTheOldestMail) {
     EXPECT_FALSE(form.ReadmeExists);
     EXPECT_EQ(Subjects(form), (std::vector<std::string>{" First", " Second", " Third", " Fourth", " Fifth",
                                                          " " + std::string(29, 's')}));
-    EXPECT_EQ(form.LBoxHedder->ItemIndex(), -1);
+    // The row whose body is shown is current.
+    EXPECT_EQ(form.LBoxHedder->ItemIndex(), 0);
+    EXPECT_TRUE(form.LBoxHedder->Selected(0));
     EXPECT_EQ(Memo(form), "body one");
 
     // Widths: item font 15 pixels, a 30-byte subject estimates 250.
@@ -147,6 +149,7 @@ TEST(MainWindow, CopySelectedRows) {
     MessageLog log;
     TForm1 form(folder.dir());
     QApplication::clipboard()->setText(QStringLiteral("before"));
+    form.LBoxHedder->SetItemIndex(-1);
     form.A_HedCopy->trigger();
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("before"));  // nothing selected
 

@@ -63,12 +63,16 @@ TEST(PrintCommands, TheJobHoldsTheSelectedMailsInListOrderOrTheFirstRow) {
     DialogLog dialog;
     dialog.Attach(form);
 
+    form.A_PrnOut->trigger();  // at start: row 0, current and selected
+    form.LBoxHedder->SetItemIndex(-1);
     form.A_PrnOut->trigger();  // nothing selected: row 0
     form.LBoxHedder->SetSelected(3, true);
     form.LBoxHedder->SetSelected(1, true);
     form.A_PrnOut->trigger();
 
-    ASSERT_EQ(dialog.calls.size(), 2u);
+    ASSERT_EQ(dialog.calls.size(), 3u);
+    EXPECT_EQ(dialog.calls[1].lines, dialog.calls[0].lines);
+    dialog.calls.erase(dialog.calls.begin());
     EXPECT_EQ(JobSubjects(dialog.calls[0].lines), (std::vector<std::string>{"First"}));
     EXPECT_EQ(dialog.calls[0].lines.size(), 7u + 1u);  // seven fixed lines and one body line
     EXPECT_EQ(dialog.calls[0].lines[5], "body one");

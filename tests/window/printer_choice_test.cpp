@@ -140,6 +140,7 @@ TEST(PrinterChoice, APdfIsOfferedUnderTheFirstMailsSubjectOrTheReadmesName) {
         return false;
     };
     form.A_PrnOut->trigger();
+    form.LBoxHedder->SetItemIndex(-1);
     form.LBoxHedder->SetSelected(3, true);
     form.LBoxHedder->SetSelected(2, true);
     form.A_PrnOut->trigger();
@@ -166,6 +167,7 @@ TEST(PrinterChoice, WithoutAQueueThePrintCommandWritesTheChosenPdf) {
     TForm1 form(folder.dir());
     form.StringsPrinter1->ShowProgressDialog = false;
     form.show();
+    form.LBoxHedder->SetItemIndex(-1);
     form.LBoxHedder->SetSelected(1, true);
     bool clicked = false;
     QTimer::singleShot(0, [&] {

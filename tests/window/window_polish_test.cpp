@@ -20,6 +20,7 @@ TEST(WindowPolish, FocusFromWindowActivationMakesNoRowCurrent) {
     TForm1 form(folder.dir());
     form.show();
     QApplication::processEvents();
+    form.LBoxHedder->SetItemIndex(-1);
     QFocusEvent activation(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
     QApplication::sendEvent(form.LBoxHedder->view(), &activation);
     EXPECT_EQ(form.LBoxHedder->ItemIndex(), -1);

@@ -95,8 +95,12 @@ int RunAttachments(const std::vector<std::string>& cmdArgs, Streams& io) {
             *args.file, args.saveDir != nullptr ? mailparts::MailAttachments::Sizes::Skipped
                                                 : mailparts::MailAttachments::Sizes::Decoded);
         if (args.saveDir != nullptr) return Save(mail, args, io);
+        if (mail.List().empty()) {
+            io.err << "qibtool: " << Shown(*args.file, io.errIsTerminal) << " has no attachments\n";
+            return kExitFailure;
+        }
         List(mail, args.sjis, io);
-        return mail.List().empty() ? kExitFailure : kExitOk;
+        return kExitOk;
     } catch (const toolkit::Error& e) {
         io.err << "qibtool: " << Shown(e.what(), io.errIsTerminal) << '\n';
     } catch (const std::bad_alloc&) {
