@@ -15,6 +15,7 @@
 #include <QPlainTextEdit>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -492,6 +493,8 @@ void TForm1::ShowFolderScan(MailScan scan) {
 
     if (!sorted) SortByDate(MailTable);
     FillMailList(std::nullopt);
+    // A new folder's list starts at its subjects, wherever the last one was scrolled.
+    LBoxHedder->view()->horizontalScrollBar()->setValue(0);
     // The scan has already reported a first row it could not read.
     const bool firstUnreadable = !MailTable.empty() && std::any_of(UnreadableEntries.begin(), UnreadableEntries.end(),
         [this](const std::string& name) { return MailTable[0].FilePath == ProgramDir + name; });

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QIcon>
 #include <QMenu>
+#include <QScrollBar>
 #include <QTimer>
 #include <filesystem>
 #include <sstream>
@@ -248,7 +249,12 @@ TEST(OpenFolderCommand, SwitchesTheWindowToTheChosenFolderOrKeepsItsOwn) {
     form.A_About->trigger();
     ASSERT_TRUE(form.TimReadme->isActive());
     form.LBoxHedder->SetSelected(0, true);
+    QScrollBar* sideways = form.LBoxHedder->view()->horizontalScrollBar();
+    form.LBoxHedder->SetSectionWidth(0, 3000);
+    sideways->setValue(sideways->maximum());
+    ASSERT_GT(sideways->value(), 0);
     form.A_OpenFolder->trigger();
+    EXPECT_EQ(sideways->value(), 0);  // the new list starts at its subjects
     EXPECT_FALSE(form.TimReadme->isActive());
     EXPECT_EQ(form.ProgramDir, second.dir());
     EXPECT_EQ(form.FileCount, 7);

@@ -114,6 +114,13 @@ TEST(Keyboard, TheListGainsFocusWithoutACurrentRowAndKeysMoveIt) {
     QTest::keyClick(list, Qt::Key_End);
     EXPECT_EQ(form.LBoxHedder->ItemIndex(), 4);
     EXPECT_EQ(Memo(form), "body five");
+
+    // Home and End keep the subjects in sight: no sideways scroll to the last column.
+    for (const Qt::Key key : {Qt::Key_Home, Qt::Key_End}) {
+        QTest::keyClick(list, key);
+        EXPECT_EQ(list->currentIndex().column(), 0) << key;
+        EXPECT_EQ(list->horizontalScrollBar()->value(), 0) << key;
+    }
 }
 
 TEST(Keyboard, TheBodyScrollsByKeysWithAVisibleCaret) {

@@ -186,7 +186,10 @@ protected:
             return currentIndex();
         }
         if (action == MoveHome || action == MoveEnd) modifiers |= Qt::ControlModifier;
-        return HeaderListView::moveCursor(action, modifiers);
+        // The table's own End goes to the last cell, far right: the row's first
+        // cell keeps the subject in sight.
+        const QModelIndex moved = HeaderListView::moveCursor(action, modifiers);
+        return moved.isValid() ? model()->index(moved.row(), 0, rootIndex()) : moved;
     }
 
 private:
