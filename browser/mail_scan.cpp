@@ -177,6 +177,9 @@ MailScan ScanMailRows(const std::string& programDir, unsigned threads) {
         const auto fail = [&] {
             failed[r] = 1;
             row.Date = 0;
+            // Its own path, whichever read failed: the reader's may still be the last mail's.
+            w.reader.path.assign(programDir);
+            w.reader.path += listing.entries[r];
             PackRowTexts(w.reader.texts, row, w.reader.path, {}, {}, {}, w.reader.scratch);
         };
         try {

@@ -25,8 +25,6 @@ void SetClamped(int32_t& field, int32_t value, int32_t low, int32_t high) {
 
 using toolkit::RoundHalfEven;
 
-bool IsLeadByte(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
-
 int DecimalDigits(int n) { return static_cast<int>(std::to_string(n).size()); }
 
 }  // namespace
@@ -117,7 +115,7 @@ std::string TStringsPrinter::ExpandHeaderText(const std::string& text) {
                 std::size_t nameStart = 0;
                 for (std::size_t k = 0; k < fileName_.size(); ++k) {
                     const auto b = static_cast<unsigned char>(fileName_[k]);
-                    if (IsLeadByte(b)) {
+                    if (toolkit::IsSjisLeadByte(b)) {
                         ++k;
                         continue;
                     }

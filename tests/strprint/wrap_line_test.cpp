@@ -206,12 +206,11 @@ void WrapMeasured(toolkit::Canvas& canvas, std::string_view text, int32_t w, int
             if (cls.At(d) == '4') --d;
         }
         if (d < first) d = first;
+        // With WordBreak a row that would end inside a word ends instead at the
+        // last place before it, past the first two bytes, that follows a space
+        // or a double-byte character.
         if (wordBreak && d < n && cls.At(d) != '2' && cls.At(d) != '5') {
-            std::size_t p = d;
-            while (true) {
-                --p;
-                if (p >= 1 && cls.At(p) == '4') --p;
-                if (p < 2) break;
+            for (std::size_t p = d - 1; p >= 2; --p) {
                 if (cls.At(p) == '2' || cls.At(p) == '5') {
                     d = p;
                     break;
