@@ -148,15 +148,15 @@ bool FitsMemo(std::string_view text) {
 
 }  // namespace
 
-TForm1::TForm1(const std::string& programDir, QWidget* parent)
-    : TForm1(programDir, PortableAppFiles(programDir), parent) {}
+TForm1::TForm1(const std::string& mailFolder, QWidget* parent)
+    : TForm1(mailFolder, PortableAppFiles(mailFolder), parent) {}
 
 TForm1::TForm1(const std::string& folder, const AppFiles& files, QWidget* parent, BackgroundScan* startedScan)
     : QWidget(parent),
       StringsPrinter1(std::make_unique<TStringsPrinter>("StringsPrinter1")),
       ExecuteStringsPrint(&TFormStringsPrint::ExecuteStringsPrint) {
-    ProgramDir = toolkit::WithTrailingSeparator(folder);
-    if (startedScan && startedScan->Folder() == ProgramDir) startedScan_ = startedScan;
+    MailFolder = toolkit::WithTrailingSeparator(folder);
+    if (startedScan && startedScan->Folder() == MailFolder) startedScan_ = startedScan;
     IniPath = files.iniPath;
     IniReadPath = files.SettingsReadPath();
     ReadmePath = files.readmePath;
@@ -444,7 +444,7 @@ void TForm1::FormCreate() {
     try {
         BackgroundScan* started = std::exchange(startedScan_, nullptr);
         scan = started ? started->Take(LBoxHedder->ItemFontHeight())
-                       : ScanMailFolder(ProgramDir, LBoxHedder->ItemFontHeight());
+                       : ScanMailFolder(MailFolder, LBoxHedder->ItemFontHeight());
     } catch (const std::bad_alloc&) {
         toolkit::ShowMessageBox(this, messages::NoMemoryCaption(), messages::NoMemoryText());
         CloseOnShow = true;
@@ -463,7 +463,7 @@ void TForm1::FormCreate() {
 }
 
 void TForm1::NameFolder() {
-    const std::string folder = ProgramDir.substr(0, ProgramDir.size() - 1);
+    const std::string folder = MailFolder.substr(0, MailFolder.size() - 1);
     // Printouts show the folder in Shift_JIS; paths here are the system's UTF-8.
     StringsPrinter1->SetFileName(uni2sj::Utf8ToSjis(folder));
     // An installed program shows any folder: its title says which.
@@ -497,7 +497,7 @@ void TForm1::ShowFolderScan(MailScan scan) {
     LBoxHedder->view()->horizontalScrollBar()->setValue(0);
     // The scan has already reported a first row it could not read.
     const bool firstUnreadable = !MailTable.empty() && std::any_of(UnreadableEntries.begin(), UnreadableEntries.end(),
-        [this](const std::string& name) { return MailTable[0].FilePath == ProgramDir + name; });
+        [this](const std::string& name) { return MailTable[0].FilePath == MailFolder + name; });
     if (firstUnreadable) return;
     // The row whose body is shown is the current one, as any row the user picks.
     if (!MailTable.empty()) LBoxHedder->SetItemIndex(0);
@@ -507,7 +507,7 @@ void TForm1::ShowFolderScan(MailScan scan) {
 void TForm1::A_OpenFolderExecute() {
     // The search reads the rows of this folder; it ends first.
     if (finding_) return;
-    const std::string chosen = ChooseFolder(this, ProgramDir);
+    const std::string chosen = ChooseFolder(this, MailFolder);
     if (!chosen.empty()) OpenMailFolder(chosen);
 }
 
@@ -541,7 +541,7 @@ bool TForm1::OpenMailFolder(const std::string& folder) {
     }
     // The read-me's timer belongs to the list being replaced.
     TimReadme->stop();
-    ProgramDir = dir;
+    MailFolder = dir;
     NameFolder();
     ShowFolderScan(std::move(scan));
     RememberFolder();
@@ -551,7 +551,7 @@ bool TForm1::OpenMailFolder(const std::string& folder) {
 void TForm1::RememberFolder() {
     try {
         PrepareSettingsSave();
-        WriteLastFolder(IniPath, ProgramDir);
+        WriteLastFolder(IniPath, MailFolder);
     } catch (const std::exception&) {
         // Only a convenience for the next start: a settings file that cannot be written costs nothing now.
     }

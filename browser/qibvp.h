@@ -38,9 +38,10 @@ class SplitterBar;
 class TForm1 : public QWidget {
     Q_OBJECT
 public:
-    // Builds the window and runs the start-up scan of programDir (with or
-    // without a trailing separator); the program passes its own folder.
-    explicit TForm1(const std::string& programDir, QWidget* parent = nullptr);
+    // Builds the window and runs the start-up scan of mailFolder (with or
+    // without a trailing separator), its settings and read-me beside the mails
+    // as for the portable program.
+    explicit TForm1(const std::string& mailFolder, QWidget* parent = nullptr);
     // The mails of folder, with the settings file and read-me where files says.
     // A scan of that folder already started is taken instead of a new one.
     TForm1(const std::string& folder, const AppFiles& files, QWidget* parent = nullptr,
@@ -48,7 +49,7 @@ public:
     ~TForm1() override;
 
     // Program-wide state.
-    std::string ProgramDir;
+    std::string MailFolder;
     std::string IniPath;      // where the settings are saved
     std::string IniReadPath;  // where they are read while IniPath does not exist
     std::string ReadmePath;

@@ -139,7 +139,7 @@ TEST(InstalledProgram, WithoutAnArgumentTheChooserOpensAFolderAndCancelEndsQuiet
         EXPECT_EQ(script.starts, (std::vector<std::string>{"", empty.path().string(), gone}));
         ASSERT_TRUE(window);
         EXPECT_TRUE(window->isVisible());
-        EXPECT_EQ(window->ProgramDir, mails.dir());
+        EXPECT_EQ(window->MailFolder, mails.dir());
         EXPECT_EQ(window->FileCount, 5);
         EXPECT_EQ(Memo(*window), "body one");
         EXPECT_EQ(window->StringsPrinter1->FileName(), mails.path().string());
@@ -154,7 +154,7 @@ TEST(InstalledProgram, WithoutAnArgumentTheChooserOpensAFolderAndCancelEndsQuiet
         EXPECT_TRUE(script.starts.empty());
         EXPECT_TRUE(log.messages.empty());
         ASSERT_TRUE(window);
-        EXPECT_EQ(window->ProgramDir, mails.dir());
+        EXPECT_EQ(window->MailFolder, mails.dir());
         EXPECT_EQ(window->windowTitle(), QString::fromUtf8("QIBビューワ - ") + QString::fromStdString(mails.path().string()));
         // The help label sends the installed program's user to the folder command, not beside the program.
         EXPECT_TRUE(window->statusTip().contains(QString::fromUtf8("フォルダを開く")));
@@ -228,7 +228,7 @@ TEST(OpenFolderCommand, SwitchesTheWindowToTheChosenFolderOrKeepsItsOwn) {
     EXPECT_EQ(form.A_OpenFolder->text(), QString::fromUtf8("フォルダを開く..."));
 
     const auto unchanged = [&] {
-        EXPECT_EQ(form.ProgramDir, first.dir());
+        EXPECT_EQ(form.MailFolder, first.dir());
         EXPECT_EQ(Subjects(form), (std::vector<std::string>{" Only"}));
         EXPECT_EQ(form.StringsPrinter1->FileName(), first.path().string());
     };
@@ -256,7 +256,7 @@ TEST(OpenFolderCommand, SwitchesTheWindowToTheChosenFolderOrKeepsItsOwn) {
     form.A_OpenFolder->trigger();
     EXPECT_EQ(sideways->value(), 0);  // the new list starts at its subjects
     EXPECT_FALSE(form.TimReadme->isActive());
-    EXPECT_EQ(form.ProgramDir, second.dir());
+    EXPECT_EQ(form.MailFolder, second.dir());
     EXPECT_EQ(form.FileCount, 7);
     EXPECT_EQ(Subjects(form), (std::vector<std::string>{"", "", " First", " Second", " Third", " Fourth", " Fifth"}));
     EXPECT_EQ(form.StringsPrinter1->FileName(), second.path().string());
@@ -282,7 +282,7 @@ TEST(OpenFolderCommand, ASettingsFileThatCannotBeWrittenCostsNothing) {
     TForm1 form(first.dir());
     form.ChooseFolder = [&](QWidget*, const std::string&) { return second.path().string(); };
     form.A_OpenFolder->trigger();
-    EXPECT_EQ(form.ProgramDir, second.dir());
+    EXPECT_EQ(form.MailFolder, second.dir());
     EXPECT_TRUE(log.messages.empty());
 }
 
@@ -305,12 +305,12 @@ TEST(OpenFolderCommand, WaitsForAFindThatReadsTheBodies) {
     request.query.body = true;
     form.FindAndSelect(request);
     EXPECT_EQ(asked, 0);
-    EXPECT_EQ(form.ProgramDir, first.dir());
+    EXPECT_EQ(form.MailFolder, first.dir());
     EXPECT_EQ(Memo(form), "body four");
 
     form.A_OpenFolder->trigger();  // once the find has ended
     EXPECT_EQ(asked, 1);
-    EXPECT_EQ(form.ProgramDir, second.dir());
+    EXPECT_EQ(form.MailFolder, second.dir());
 }
 
 TEST(CommandLine, HelpAndVersionGoToStandardOutput) {

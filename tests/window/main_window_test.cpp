@@ -31,7 +31,7 @@ TEST(MainWindow, StartUpSortsFillsAndShowsTheOldestMail) {
     EXPECT_TRUE(log.messages.empty());
     EXPECT_FALSE(form.CloseOnShow);
     EXPECT_EQ(form.FileCount, 6);
-    EXPECT_EQ(form.ProgramDir, folder.dir());
+    EXPECT_EQ(form.MailFolder, folder.dir());
     EXPECT_EQ(form.IniPath, folder.dir() + "print.ini");
     EXPECT_EQ(form.ReadmePath, folder.dir() + "qibv.txt");
     EXPECT_FALSE(form.ReadmeExists);

@@ -86,7 +86,7 @@ TEST(OpenFolder, WindowOnAFolderShowsItsMailsAndNamesItInPrintouts) {
     EXPECT_TRUE(form.isVisible());
     EXPECT_TRUE(log.messages.empty());
     EXPECT_FALSE(form.CloseOnShow);
-    EXPECT_EQ(form.ProgramDir, mails.dir());
+    EXPECT_EQ(form.MailFolder, mails.dir());
     EXPECT_EQ(form.IniPath, program.dir() + "print.ini");
     EXPECT_EQ(form.ReadmePath, program.dir() + "qibv.txt");
     EXPECT_EQ(form.FileCount, 5);

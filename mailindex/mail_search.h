@@ -87,9 +87,9 @@ struct FolderSearchResult {
     bool cancelled = false;
 };
 
-// The same search straight from a folder (programDir ends with a separator),
+// The same search straight from a folder (mailFolder ends with a separator),
 // without a table: each file is read once, whole for a body search, else only
 // its head. Progress counts the folder's entries. Throws
 // toolkit::FileOpenError when the folder cannot be listed.
-FolderSearchResult FindMailsInFolder(const std::string& programDir, const MailQuery& query,
+FolderSearchResult FindMailsInFolder(const std::string& mailFolder, const MailQuery& query,
                                      const SearchProgress& progress = {}, unsigned threads = 0);

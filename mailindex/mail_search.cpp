@@ -286,10 +286,10 @@ MailSearchResult FindMails(const TMailTable& table, const MailQuery& query, cons
     return result;
 }
 
-FolderSearchResult FindMailsInFolder(const std::string& programDir, const MailQuery& query,
+FolderSearchResult FindMailsInFolder(const std::string& mailFolder, const MailQuery& query,
                                      const SearchProgress& progress, unsigned threads) {
     FolderSearchResult result;
-    const toolkit::FolderListing listing = toolkit::ListFolderPacked(programDir, ".qib");
+    const toolkit::FolderListing listing = toolkit::ListFolderPacked(mailFolder, ".qib");
     const std::size_t count = listing.entries.size();
     if (count == 0) {
         result.noMailFiles = true;
@@ -310,8 +310,8 @@ FolderSearchResult FindMailsInFolder(const std::string& programDir, const MailQu
         try {
             // A body search reads each file whole, once; the fields alone need only its head.
             std::string_view text;
-            if (!w.reader.ReadBatched(programDir, listing, i, query.body, text))
-                text = w.reader.Read(programDir, listing, i, query.body);
+            if (!w.reader.ReadBatched(mailFolder, listing, i, query.body, text))
+                text = w.reader.Read(mailFolder, listing, i, query.body);
             const MailHeaderFields& f = w.reader.fields;
             if (!any || !(FieldsMatch(matcher, query, f.Subject, f.FromName, f.FromAddress) ||
                           (query.body && BodyMatches(matcher, filter, text, w.body))))

@@ -95,13 +95,13 @@ struct ListedMailReader {
 // Width of the date column for an item font of pixel height h.
 int32_t DateColumnWidth(int itemFontHeight);
 
-// programDir ends with a separator. Throws toolkit::FileOpenError only when the
+// mailFolder ends with a separator. Throws toolkit::FileOpenError only when the
 // folder itself cannot be listed. The files are read on threads workers (0:
 // one per core); the result is the same for any number.
-MailScan ScanMailFolder(const std::string& programDir, int itemFontHeight, unsigned threads = 0);
+MailScan ScanMailFolder(const std::string& mailFolder, int itemFontHeight, unsigned threads = 0);
 
 // The same scan without the widths, which need the item font.
-MailScan ScanMailRows(const std::string& programDir, unsigned threads = 0);
+MailScan ScanMailRows(const std::string& mailFolder, unsigned threads = 0);
 // The column width estimates of a scan for an item font of pixel height h.
 void SetColumnWidths(MailScan& scan, int itemFontHeight);
 
@@ -110,7 +110,7 @@ void SetColumnWidths(MailScan& scan, int itemFontHeight);
 // being built.
 class BackgroundScan {
 public:
-    explicit BackgroundScan(std::string programDir, unsigned threads = 0);
+    explicit BackgroundScan(std::string mailFolder, unsigned threads = 0);
     BackgroundScan(const BackgroundScan&) = delete;
     BackgroundScan& operator=(const BackgroundScan&) = delete;
     ~BackgroundScan();

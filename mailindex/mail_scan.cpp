@@ -36,15 +36,15 @@ constexpr unsigned kMostReaders = 32;
 // One slow batch says nothing of the disk (the window's start-up may have
 // held its thread up), so only the folder found on the disk, or a file read
 // alone that waited, counts.
-bool ReadRow(ScanWorker& w, const std::string& programDir, const toolkit::FolderListing& listing, std::size_t r,
+bool ReadRow(ScanWorker& w, const std::string& mailFolder, const toolkit::FolderListing& listing, std::size_t r,
              THedderData& row, std::atomic<bool>& fromDisk) {
     std::string_view text;
     if (fromDisk.load(std::memory_order_relaxed)) w.reader.heads.fromDisk = true;
-    const bool batched = w.reader.ReadBatched(programDir, listing, r, false, text);
+    const bool batched = w.reader.ReadBatched(mailFolder, listing, r, false, text);
     if (w.reader.heads.fromDisk) fromDisk.store(true, std::memory_order_relaxed);
     bool waited = w.reader.heads.fromDisk;
     if (!batched) {
-        w.reader.Read(programDir, listing, r, false);
+        w.reader.Read(mailFolder, listing, r, false);
         waited = waited || w.reader.head.Waited();
     }
     w.reader.Pack(row);
@@ -129,8 +129,8 @@ int32_t DateColumnWidth(int itemFontHeight) {
     return RoundHalfEven(std::abs(static_cast<double>(itemFontHeight)) * 8 / 1.8);
 }
 
-MailScan ScanMailFolder(const std::string& programDir, int itemFontHeight, unsigned threads) {
-    MailScan scan = ScanMailRows(programDir, threads);
+MailScan ScanMailFolder(const std::string& mailFolder, int itemFontHeight, unsigned threads) {
+    MailScan scan = ScanMailRows(mailFolder, threads);
     SetColumnWidths(scan, itemFontHeight);
     return scan;
 }
@@ -150,9 +150,9 @@ void SetColumnWidths(MailScan& scan, int itemFontHeight) {
     widths[5] = widths[4] >= 200 ? widths[4] : 200;
 }
 
-MailScan ScanMailRows(const std::string& programDir, unsigned threads) {
+MailScan ScanMailRows(const std::string& mailFolder, unsigned threads) {
     MailScan scan;
-    const toolkit::FolderListing listing = toolkit::ListFolderPacked(programDir, ".qib");
+    const toolkit::FolderListing listing = toolkit::ListFolderPacked(mailFolder, ".qib");
     const std::size_t count = listing.entries.size();
     if (count == 0) {
         scan.noMailFiles = true;
@@ -178,12 +178,12 @@ MailScan ScanMailRows(const std::string& programDir, unsigned threads) {
             failed[r] = 1;
             row.Date = 0;
             // Its own path, whichever read failed: the reader's may still be the last mail's.
-            w.reader.path.assign(programDir);
+            w.reader.path.assign(mailFolder);
             w.reader.path += listing.entries[r];
             PackRowTexts(w.reader.texts, row, w.reader.path, {}, {}, {}, w.reader.scratch);
         };
         try {
-            return ReadRow(w, programDir, listing, r, row, fromDisk);
+            return ReadRow(w, mailFolder, listing, r, row, fromDisk);
         } catch (const toolkit::Error&) {
             fail();
         } catch (const std::bad_alloc&) {
@@ -201,8 +201,8 @@ MailScan ScanMailRows(const std::string& programDir, unsigned threads) {
     return scan;
 }
 
-BackgroundScan::BackgroundScan(std::string programDir, unsigned threads)
-    : dir_(std::move(programDir)),
+BackgroundScan::BackgroundScan(std::string mailFolder, unsigned threads)
+    : dir_(std::move(mailFolder)),
       rows_(std::async(std::launch::async, [dir = dir_, threads] {
           MailScan scan = ScanMailRows(dir, threads);
           SortByDate(scan.table);
