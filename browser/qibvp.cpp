@@ -488,7 +488,7 @@ void TForm1::ShowFolderScan(MailScan scan) {
                                 toolkit::MessageKind::Error);
     }
 
-    SetListWidth(ColumnWidths[5]);
+    SetListWidth(ColumnWidths.listWidth);
     SetSectionsToEstimates();
 
     if (!sorted) SortByDate(MailTable);
@@ -728,10 +728,10 @@ void TForm1::A_HedCopyExecute() {
 void TForm1::A_HeaderExecute() {
     SetSectionsToEstimates();
     // Estimates of huge subjects reach the int limit each: add them wide.
-    int64_t w = 4 * 4 + int64_t{ColumnWidths[3]};
-    w += ColumnWidths[0];
-    w += ColumnWidths[1];
-    w += ColumnWidths[2];
+    int64_t w = 4 * 4 + int64_t{ColumnWidths.date};
+    w += ColumnWidths.subject;
+    w += ColumnWidths.senderName;
+    w += ColumnWidths.address;
     const int limit = PnlHyouji->contentsRect().width() - Spt1->width() - 15;
     if (limit < w) w = limit;
     SetListWidth(static_cast<int>(w));
@@ -739,14 +739,14 @@ void TForm1::A_HeaderExecute() {
 
 // Subject, date, sender and address sections from the scan's estimates.
 void TForm1::SetSectionsToEstimates() {
-    LBoxHedder->SetSectionWidth(0, ColumnWidths[0]);
-    LBoxHedder->SetSectionWidth(1, ColumnWidths[3]);
-    LBoxHedder->SetSectionWidth(2, ColumnWidths[1]);
-    LBoxHedder->SetSectionWidth(3, ColumnWidths[2]);
+    LBoxHedder->SetSectionWidth(0, ColumnWidths.subject);
+    LBoxHedder->SetSectionWidth(1, ColumnWidths.date);
+    LBoxHedder->SetSectionWidth(2, ColumnWidths.senderName);
+    LBoxHedder->SetSectionWidth(3, ColumnWidths.address);
 }
 
 void TForm1::A_MidExecute() {
-    SetListWidth(ColumnWidths[5]);
+    SetListWidth(ColumnWidths.listWidth);
     LBoxHedder->SetSectionWidth(0, ListWidth() - 4);
 }
 

@@ -56,7 +56,7 @@ public:
     bool ReadmeExists = false;
     bool CloseOnShow = false;
     int32_t FileCount = 0;
-    ColumnWidthArray ColumnWidths{};
+    ListWidths ColumnWidths;
     TMailTable MailTable;
     std::vector<std::string> UnreadableEntries;
 

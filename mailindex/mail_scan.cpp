@@ -140,14 +140,15 @@ void SetColumnWidths(MailScan& scan, int itemFontHeight) {
     // largest estimate, rounded as each row's would be.
     const double factor = std::abs(static_cast<double>(itemFontHeight)) / 1.8;
     const auto estimate = [factor](std::size_t bytes) { return RoundHalfEven(static_cast<double>(bytes) * factor); };
-    ColumnWidthArray& widths = scan.columnWidths;
-    widths = {0, 0, 0, DateColumnWidth(itemFontHeight), 0, 0};
+    ListWidths& widths = scan.columnWidths;
+    widths = {};
+    widths.date = DateColumnWidth(itemFontHeight);
     if (scan.noMailFiles) return;
-    widths[0] = estimate(scan.longest[0]);
-    widths[1] = estimate(scan.longest[1]);
-    widths[2] = estimate(scan.longest[2]);
-    widths[4] = widths[0] > kMostWidth - 4 ? kMostWidth : widths[0] + 4;
-    widths[5] = widths[4] >= 200 ? widths[4] : 200;
+    widths.subject = estimate(scan.longest[0]);
+    widths.senderName = estimate(scan.longest[1]);
+    widths.address = estimate(scan.longest[2]);
+    widths.subjectColumn = widths.subject > kMostWidth - 4 ? kMostWidth : widths.subject + 4;
+    widths.listWidth = widths.subjectColumn >= 200 ? widths.subjectColumn : 200;
 }
 
 MailScan ScanMailRows(const std::string& mailFolder, unsigned threads) {

@@ -16,13 +16,20 @@
 #include "text_arena.h"
 #include "text_file.h"
 
-// Slots: 0 subject, 1 sender name, 2 address, 3 date column, 4 largest subject
-// estimate (+4 after the scan), 5 initial list width (slot 4, at least 200).
-using ColumnWidthArray = std::array<int32_t, 6>;
+// The list's widths in pixels, estimated from the longest texts.
+struct ListWidths {
+    int32_t subject = 0;
+    int32_t senderName = 0;
+    int32_t address = 0;
+    int32_t date = 0;
+    int32_t subjectColumn = 0;  // the subject's estimate with room for the cell's margins
+    int32_t listWidth = 0;      // the list's first width: subjectColumn, at least 200
+    bool operator==(const ListWidths&) const = default;
+};
 
 struct MailScan {
     TMailTable table;
-    ColumnWidthArray columnWidths{};
+    ListWidths columnWidths;
     // Bytes of the longest subject, sender name and address: the widths'
     // source, known before the item font is.
     std::array<std::size_t, 3> longest{};

@@ -22,7 +22,7 @@ public:
     // inside a carried pair.
     bool Inside(std::size_t p) const {
         const char c = At(p);
-        return c == '4' || c == '6';
+        return c == kLead || c == kInsidePair;
     }
     // Bytes of the first character.
     std::size_t FirstCharLength() const { return Forward(0); }
@@ -139,13 +139,13 @@ void WrapMeasured(toolkit::Canvas& canvas, std::string_view text, int32_t w, int
         auto back = [&](std::size_t p) { return p > first ? cls.Back(p) : p; };
         d = WalkUntil(d, back, [&](std::size_t p) { return p > first && width(p) > avail; }).stop;
         if (d < first) d = first;
-        if (wordBreak && d < n && cls.At(d) != '2' && cls.At(d) != '5') {
+        if (wordBreak && d < n && cls.At(d) != kBlank && cls.At(d) != kCharEnd) {
             std::size_t p = d;
             while (true) {
                 --p;
                 while (p >= 1 && cls.Inside(p)) --p;
                 if (p < 2) break;
-                if (cls.At(p) == '2' || cls.At(p) == '5') {
+                if (cls.At(p) == kBlank || cls.At(p) == kCharEnd) {
                     d = p;
                     break;
                 }
@@ -165,11 +165,11 @@ std::string CharClasses(std::string_view text) {
     for (std::size_t i = 0; i < text.size();) {
         const std::size_t length = toolkit::SjisCharLength(text, i);
         if (length == 4) {
-            classes += "4665";  // a carried pair: one character
+            classes += {kLead, kInsidePair, kInsidePair, kCharEnd};  // a carried pair: one character
         } else if (length == 2 || toolkit::IsSjisLeadByte(static_cast<unsigned char>(text[i]))) {
-            classes += "45";  // a lone lead byte at the end too
+            classes += {kLead, kCharEnd};  // a lone lead byte at the end too
         } else {
-            classes += static_cast<unsigned char>(text[i]) > 0x20 ? '1' : '2';
+            classes += static_cast<unsigned char>(text[i]) > 0x20 ? kPrintable : kBlank;
         }
         i += length;
     }

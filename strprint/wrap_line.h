@@ -7,9 +7,17 @@
 #include "canvas.h"
 #include "string_list.h"
 
-// One class digit per byte: '4' lead byte and '5' the byte after it, '1' other
-// bytes from 0x21, '2' bytes up to 0x20. A lead byte at the very end still
-// gives "45", one digit more than the text.
+// What a byte is to the wrapping, one digit each in the string CharClasses makes.
+enum ByteClass : char {
+    kPrintable = '1',   // a single-byte character from 0x21
+    kBlank = '2',       // a single byte up to 0x20: a space or a control
+    kLead = '4',        // the first byte of a double-byte character
+    kCharEnd = '5',     // the last byte of a double-byte character (or of a carried pair)
+    kInsidePair = '6',  // the middle bytes of a carried pair ("4665")
+};
+
+// One class per byte. A lead byte at the very end still gives "45", one
+// digit more than the text.
 std::string CharClasses(std::string_view text);
 
 // Appends the rows of text to rows; only the width of rect matters, and it must

@@ -33,12 +33,12 @@ TEST(ScanMailFolder, WidthsFromTheItemFontHeight) {
     const MailScan scan = ScanMailFolder(folder.dir(), -15);
     ASSERT_EQ(scan.table.size(), 2u);
     EXPECT_TRUE(scan.failedEntries.empty());
-    EXPECT_EQ(scan.columnWidths[0], 250);
-    EXPECT_EQ(scan.columnWidths[1], 8);   // "N": 1 x 8.33
-    EXPECT_EQ(scan.columnWidths[2], 100);  // "n@example.jp": 12 bytes
-    EXPECT_EQ(scan.columnWidths[3], 67);
-    EXPECT_EQ(scan.columnWidths[4], 254);
-    EXPECT_EQ(scan.columnWidths[5], 254);
+    EXPECT_EQ(scan.columnWidths.subject, 250);
+    EXPECT_EQ(scan.columnWidths.senderName, 8);   // "N": 1 x 8.33
+    EXPECT_EQ(scan.columnWidths.address, 100);  // "n@example.jp": 12 bytes
+    EXPECT_EQ(scan.columnWidths.date, 67);
+    EXPECT_EQ(scan.columnWidths.subjectColumn, 254);
+    EXPECT_EQ(scan.columnWidths.listWidth, 254);
 
     TempFolder small("scan_small");
     small.Write("only.qib", Mail("hi", "1 Jan 2003 00:00:00 +0900"));
@@ -46,7 +46,7 @@ TEST(ScanMailFolder, WidthsFromTheItemFontHeight) {
     ASSERT_EQ(one.table.size(), 1u);
     EXPECT_EQ(one.table[0].FilePath, small.dir() + "only.qib");
     EXPECT_EQ(one.table[0].Subject(), " hi");
-    EXPECT_EQ(one.columnWidths[5], 200);
+    EXPECT_EQ(one.columnWidths.listWidth, 200);
 }
 
 TEST(ScanMailFolder, HugeEstimatesStopAtTheLargestWidth) {
@@ -60,7 +60,7 @@ TEST(ScanMailFolder, HugeEstimatesStopAtTheLargestWidth) {
                               ">\r\nSubject: " + std::string(1000, 's') + "\r\n\r\n");
     for (const int height : {1 << 30, -(1 << 30), std::numeric_limits<int>::min()}) {
         const MailScan scan = ScanMailFolder(folder.dir(), height);
-        EXPECT_EQ(scan.columnWidths, (ColumnWidthArray{most, most, most, most, most, most})) << height;
+        EXPECT_EQ(scan.columnWidths, (ListWidths{most, most, most, most, most, most})) << height;
     }
 }
 
@@ -200,7 +200,7 @@ TEST(BackgroundScan, GivesWhatTheScanWouldGiveItsErrorsIncluded) {
     BackgroundScan none(empty.dir());
     const MailScan scan = none.Take(-15);
     EXPECT_TRUE(scan.noMailFiles);
-    EXPECT_EQ(scan.columnWidths, (ColumnWidthArray{0, 0, 0, 67, 0, 0}));
+    EXPECT_EQ(scan.columnWidths, (ListWidths{0, 0, 0, 67, 0, 0}));
 
     BackgroundScan missing(empty.dir() + "gone/");
     EXPECT_THROW(missing.Take(-15), toolkit::Error);

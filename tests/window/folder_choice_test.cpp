@@ -260,7 +260,7 @@ TEST(OpenFolderCommand, SwitchesTheWindowToTheChosenFolderOrKeepsItsOwn) {
     EXPECT_EQ(form.FileCount, 7);
     EXPECT_EQ(Subjects(form), (std::vector<std::string>{"", "", " First", " Second", " Third", " Fourth", " Fifth"}));
     EXPECT_EQ(form.StringsPrinter1->FileName(), second.path().string());
-    EXPECT_EQ(form.ListWidth(), form.ColumnWidths[5]);
+    EXPECT_EQ(form.ListWidth(), form.ColumnWidths.listWidth);
     EXPECT_FALSE(form.LBoxHedder->Selected(0));
     ASSERT_EQ(log.messages.size(), 3u);  // the unreadable entry, named as at start
     EXPECT_EQ(log.messages[2].caption, messages::UnreadableCaption());

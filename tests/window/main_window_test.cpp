@@ -43,9 +43,9 @@ TEST(MainWindow, StartUpSortsFillsAndShowsTheOldestMail) {
     EXPECT_EQ(Memo(form), "body one");
 
     // Widths: item font 15 pixels, a 30-byte subject estimates 250.
-    EXPECT_EQ(form.ColumnWidths[3], 67);
-    EXPECT_EQ(form.ColumnWidths[0], 250);
-    EXPECT_EQ(form.ColumnWidths[5], 254);
+    EXPECT_EQ(form.ColumnWidths.date, 67);
+    EXPECT_EQ(form.ColumnWidths.subject, 250);
+    EXPECT_EQ(form.ColumnWidths.listWidth, 254);
     EXPECT_EQ(form.ListWidth(), 254);
     EXPECT_EQ(form.LBoxHedder->SectionWidth(0), 250);
     EXPECT_EQ(form.LBoxHedder->SectionWidth(1), 67);
@@ -182,13 +182,13 @@ TEST(MainWindow, LayoutsAndButtonRow) {
     EXPECT_EQ(form.MmoHonbun->x(), 15 + 4);
 
     form.A_Mid->trigger();
-    EXPECT_EQ(form.ListWidth(), form.ColumnWidths[5]);
-    EXPECT_EQ(form.LBoxHedder->SectionWidth(0), form.ColumnWidths[5] - 4);
+    EXPECT_EQ(form.ListWidth(), form.ColumnWidths.listWidth);
+    EXPECT_EQ(form.LBoxHedder->SectionWidth(0), form.ColumnWidths.listWidth - 4);
 
     // The wide list: 16 plus the four columns, unless the panel is narrower.
     form.A_Header->trigger();
     const auto& w = form.ColumnWidths;
-    EXPECT_EQ(form.ListWidth(), 16 + w[3] + w[0] + w[1] + w[2]);
+    EXPECT_EQ(form.ListWidth(), 16 + w.date + w.subject + w.senderName + w.address);
     form.resize(200, 550);
     QApplication::processEvents();
     form.A_Header->trigger();
