@@ -3,9 +3,11 @@
 #include <QHeaderView>
 #include <QMenu>
 #include <QMessageBox>
+#include <QMoveEvent>
 #include <QScreen>
 #include <QTimer>
 
+#include "screen_fit.h"
 #include "splitter_bar.h"
 #include "sjis_unicode.h"
 #include "translations.h"
@@ -78,4 +80,25 @@ TEST(WindowPolish, MessageBoxesShowTheirCaptionAndLinesExactlyCentredOnTheScreen
 TEST(WindowPolish, QtsOwnTextsAreJapanese) {
     ASSERT_TRUE(toolkit::InstallJapaneseTranslations(*QCoreApplication::instance()));
     EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QString::fromUtf8("キャンセル"));
+}
+
+TEST(WindowPolish, AWindowManagerFrameThatComesLateStillPlacesTheWindow) {
+    QWidget window;
+    window.show();
+    const QRect area = window.screen()->availableGeometry();
+    const QSize tall(300, area.height() + 100);
+    bool framed = false;
+    const QMargins frame(4, 30, 4, 4);
+    toolkit::PlaceInScreen(window, tall, [&](const QWidget&) { return framed ? frame : QMargins(); });
+    // Before the frame is known there is room for a title bar above the window.
+    EXPECT_GT(window.geometry().top(), area.top());
+    EXPECT_LE(window.geometry().bottom(), area.bottom());
+    // Framed long after the window was shown (a loaded desktop, a large scale factor).
+    QTest::qWait(2100);
+    framed = true;
+    QMoveEvent moved(window.pos(), window.pos());
+    QApplication::sendEvent(&window, &moved);
+    const QRect client = toolkit::FitIntoArea(tall, QSize(0, 0), area, frame);
+    EXPECT_EQ(window.pos(), client.topLeft() - QPoint(frame.left(), frame.top()));
+    EXPECT_EQ(window.size(), client.size());
 }

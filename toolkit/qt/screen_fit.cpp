@@ -1,8 +1,9 @@
 #include "screen_fit.h"
 
 #include <QGuiApplication>
+#include <QEvent>
 #include <QScreen>
-#include <QTimer>
+#include <QStyle>
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
@@ -39,23 +40,45 @@ void Place(QWidget& window, QSize design, const QMargins& frame) {
     window.move(client.topLeft() - QPoint(frame.left(), frame.top()));
 }
 
-// Places the window again once the window manager has framed it. The frame
-// is known only after the window is mapped, and no event of the widget tells
-// when: it is looked at for a short while.
-void RefitWhenFramed(QWidget& window, QSize design) {
-    auto* timer = new QTimer(&window);
-    timer->setInterval(25);
-    QObject::connect(timer, &QTimer::timeout, &window, [timer, &window, design, tries = 0]() mutable {
-        const QMargins frame = FrameOf(window);
-        // A window manager frames a window at once; later moves are the user's.
-        if (!frame.isNull() || ++tries >= 80) {
-            timer->stop();
-            timer->deleteLater();
-            if (!frame.isNull()) Place(window, design, frame);
-        }
-    });
-    timer->start();
+// Before the window manager has framed the window its frame is not known:
+// room for a title bar is kept above it all the same, so that the title bar
+// is on the screen however late the frame comes.
+QMargins GuessedFrame(const QWidget& window) {
+    const int titleBar = window.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &window);
+    const int border = window.style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, &window);
+    return {border, titleBar + border, border, border};
 }
+
+// Places the window again when the window manager frames it: the frame is
+// known only after the window is mapped, and the manager then moves or
+// resizes the window, or shows it again. Once framed, moves are the user's.
+class FrameWatch : public QObject {
+public:
+    FrameWatch(QWidget& window, QSize design, FrameSource frame)
+        : QObject(&window), window_(window), design_(design), frame_(std::move(frame)) {
+        window.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        const QEvent::Type type = event->type();
+        if (watched == &window_ && (type == QEvent::Move || type == QEvent::Resize || type == QEvent::Show ||
+                                    type == QEvent::Expose || type == QEvent::WindowStateChange)) {
+            const QMargins frame = frame_(window_);
+            if (!frame.isNull()) {
+                window_.removeEventFilter(this);
+                deleteLater();
+                Place(window_, design_, frame);
+            }
+        }
+        return false;
+    }
+
+private:
+    QWidget& window_;
+    QSize design_;
+    FrameSource frame_;
+};
 
 }  // namespace
 
@@ -68,10 +91,15 @@ QRect FitIntoArea(QSize design, QSize minimum, const QRect& area, const QMargins
     return {x, y, width, height};
 }
 
-void PlaceInScreen(QWidget& window, QSize design) {
-    const QMargins frame = FrameOf(window);
-    Place(window, design, frame);
-    if (frame.isNull()) RefitWhenFramed(window, design);
+void PlaceInScreen(QWidget& window, QSize design, const FrameSource& frameOf) {
+    const FrameSource source = frameOf ? frameOf : FrameSource(FrameOf);
+    const QMargins frame = source(window);
+    if (!frame.isNull()) {
+        Place(window, design, frame);
+        return;
+    }
+    Place(window, design, GuessedFrame(window));
+    new FrameWatch(window, design, source);
 }
 
 }  // namespace toolkit

@@ -6,6 +6,7 @@
 #include <QMargins>
 #include <QRect>
 #include <QSize>
+#include <functional>
 
 class QWidget;
 
@@ -17,9 +18,14 @@ namespace toolkit {
 // top left corner (and so its title bar) on the screen.
 QRect FitIntoArea(QSize design, QSize minimum, const QRect& area, const QMargins& frame);
 
+// The window manager's frame around a window's client area; null while unknown.
+using FrameSource = std::function<QMargins(const QWidget&)>;
+
 // Places window (top level) in its screen's available area at design size, or
-// as near as the area allows. When the window manager's frame becomes known
-// after the window is shown, the placement is made once more with it.
-void PlaceInScreen(QWidget& window, QSize design);
+// as near as the area allows, with room for a title bar while the frame is
+// not known. When the window manager's frame becomes known after the window
+// is shown, however late, the placement is made once more with it. frameOf:
+// the window's own frame unless given.
+void PlaceInScreen(QWidget& window, QSize design, const FrameSource& frameOf = {});
 
 }  // namespace toolkit
