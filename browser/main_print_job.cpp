@@ -16,7 +16,7 @@ std::string Field24(std::string_view value) {
 
 }  // namespace
 
-void AddMailPrintLines(const std::vector<THedderData>& table, int32_t r, TGetQib& reader, toolkit::StringList& job) {
+void AddMailPrintLines(const TMailTable& table, int32_t r, TGetQib& reader, toolkit::StringList& job) {
     const THedderData& row = table.at(static_cast<std::size_t>(r));
     job.Add(std::string(80, '*'));
     std::string ruler;

@@ -13,7 +13,7 @@
 // Appends the lines of table row r: seven fixed lines and the mail's body,
 // read with reader (full mode). Throws toolkit::FileOpenError naming the file
 // when the mail cannot be opened.
-void AddMailPrintLines(const std::vector<THedderData>& table, int32_t r, TGetQib& reader, toolkit::StringList& job);
+void AddMailPrintLines(const TMailTable& table, int32_t r, TGetQib& reader, toolkit::StringList& job);
 
 // The lines of the file at path: a mail (.qib) as if it were a table's only
 // row, any other file as its own lines.

@@ -52,24 +52,61 @@ private:
     uint32_t fromNameSize_ = 0;
 };
 
-// The rows and the one copy of their texts, packed. Copies of a table share
-// the texts, so a row's views stay valid while any copy lives.
-class TMailTable : public std::vector<THedderData> {
+// The rows and the one copy of their texts, packed. A copy of a table shares
+// the texts written so far and keeps them alive while it lives; a table writes
+// new texts only into storage that no copy shares, so what one table reads
+// never changes under it.
+class TMailTable {
 public:
+    using value_type = THedderData;
+    using iterator = std::vector<THedderData>::iterator;
+    using const_iterator = std::vector<THedderData>::const_iterator;
+
     TMailTable() = default;
-    explicit TMailTable(std::size_t rows) : std::vector<THedderData>(rows) {}
+    explicit TMailTable(std::size_t rows) : rows_(rows) {}
+    TMailTable(const TMailTable& other) : rows_(other.rows_), frozen_(other.frozen_) {
+        if (other.open_) frozen_.push_back(other.open_);
+    }
+    TMailTable& operator=(const TMailTable& other) {
+        if (this != &other) *this = TMailTable(other);
+        return *this;
+    }
+    TMailTable(TMailTable&&) noexcept = default;
+    TMailTable& operator=(TMailTable&&) noexcept = default;
+
+    std::size_t size() const { return rows_.size(); }
+    bool empty() const { return rows_.empty(); }
+    void resize(std::size_t rows) { rows_.resize(rows); }
+    void push_back(const THedderData& row) { rows_.push_back(row); }
+    THedderData& operator[](std::size_t i) { return rows_[i]; }
+    const THedderData& operator[](std::size_t i) const { return rows_[i]; }
+    const THedderData& at(std::size_t i) const { return rows_.at(i); }
+    iterator begin() { return rows_.begin(); }
+    iterator end() { return rows_.end(); }
+    const_iterator begin() const { return rows_.begin(); }
+    const_iterator end() const { return rows_.end(); }
+    const THedderData* data() const { return rows_.data(); }
 
     // A copy of text in the table's storage.
-    std::string_view Keep(std::string_view text) { return Texts().Keep(text); }
+    std::string_view Keep(std::string_view text) { return Writable().Keep(text); }
     // Takes over every text of arena; views of them stay valid.
-    void Adopt(toolkit::TextArena&& arena) { Texts().Adopt(std::move(arena)); }
+    void Adopt(toolkit::TextArena&& arena) {
+        frozen_.push_back(std::make_shared<const toolkit::TextArena>(std::move(arena)));
+    }
 
 private:
-    toolkit::TextArena& Texts() {
-        if (!texts_) texts_ = std::make_shared<toolkit::TextArena>();
-        return *texts_;
+    toolkit::TextArena& Writable() {
+        // Storage a copy shares is left as it is; new texts go elsewhere.
+        if (!open_ || open_.use_count() > 1) {
+            if (open_) frozen_.push_back(std::move(open_));
+            open_ = std::make_shared<toolkit::TextArena>();
+        }
+        return *open_;
     }
-    std::shared_ptr<toolkit::TextArena> texts_;
+
+    std::vector<THedderData> rows_;
+    std::vector<std::shared_ptr<const toolkit::TextArena>> frozen_;  // never written again
+    std::shared_ptr<toolkit::TextArena> open_;                       // this table's own, unshared
 };
 
 // Stable sorts: equal keys keep their previous order.

@@ -34,11 +34,8 @@ void InsertionSort(TMailTable& t, MustFollow mustFollow) {
     for (std::size_t i = 1; i < t.size(); ++i) {
         std::size_t j = i;
         while (j > 0 && mustFollow(t[j - 1], t[i])) --j;
-        if (j != i) {
-            THedderData taken = t[i];
-            t.erase(t.begin() + static_cast<std::ptrdiff_t>(i));
-            t.insert(t.begin() + static_cast<std::ptrdiff_t>(j), taken);
-        }
+        const auto at = [&t](std::size_t k) { return t.begin() + static_cast<std::ptrdiff_t>(k); };
+        std::rotate(at(j), at(i), at(i + 1));  // row i taken out and put in before row j
     }
 }
 
