@@ -22,9 +22,8 @@ std::string LastFolder(const std::string& iniPath) {
     }
 }
 
-// Until the user picks a folder with mails; empty when the user cancels.
-std::string ChooseUntilMails(const AppFiles& files, const FolderChooser& chooseFolder) {
-    std::string start = LastFolder(files.SettingsReadPath());
+// Until the user picks a folder with mails, starting at start; empty when the user cancels.
+std::string ChooseUntilMails(std::string start, const FolderChooser& chooseFolder) {
     for (;;) {
         const std::string chosen = chooseFolder(nullptr, start);
         if (chosen.empty()) return {};
@@ -56,7 +55,7 @@ std::optional<int> StartViewer(std::unique_ptr<TForm1>& form, const std::string&
     if (chooses) {
         // The folder shown last, while it still holds mails; else the user chooses.
         std::string folder = LastFolder(files.SettingsReadPath());
-        if (folder.empty() || !CheckMailFolder(folder).caption.empty()) folder = ChooseUntilMails(files, chooseFolder);
+        if (folder.empty() || !CheckMailFolder(folder).caption.empty()) folder = ChooseUntilMails(folder, chooseFolder);
         if (folder.empty()) return 0;
         target.folder = toolkit::WithTrailingSeparator(folder);
     } else {

@@ -4,6 +4,7 @@
 
 #include "ascii_case.h"
 #include "charset_text.h"
+#include "content_fields.h"
 #include "gmime_mail.h"
 #include "html_text.h"
 #include "mail_parts.h"
@@ -184,14 +185,6 @@ std::string PartText(GMimeObject* object) {
 // which is decoded by then).
 void DropNuls(std::string& text) { std::erase(text, '\0'); }
 
-bool IsContentField(std::string_view line) {
-    const std::size_t colon = line.find(':');
-    if (colon == std::string_view::npos) return false;
-    std::string_view name = line.substr(0, colon);
-    while (!name.empty() && (name.back() == ' ' || name.back() == '\t')) name.remove_suffix(1);
-    return toolkit::StartsWithIgnoringAsciiCase(name, "content-") || toolkit::EqualsIgnoringAsciiCase(name, "mime-version");
-}
-
 // The mail with only the header fields that say what its body is: GMime
 // makes objects of every field it reads, and a mail of today carries dozens
 // (Received, DKIM-Signature, ...) that the body does not need. Empty when
@@ -203,11 +196,8 @@ std::string WithContentFieldsOnly(std::string_view mail) {
     bool keeping = false;  // the field that folded lines continue is kept
     while (cursor.Next(line)) {
         if (line.empty()) {
-            std::size_t body = cursor.LineStart();
-            if (body < mail.size() && mail[body] == '\r') ++body;
-            if (body < mail.size() && mail[body] == '\n') ++body;
             kept += "\r\n";
-            kept.append(mail.substr(body));
+            kept.append(mail.substr(AfterEmptyLine(mail, cursor.LineStart())));
             return kept;
         }
         if (line.front() != ' ' && line.front() != '\t') keeping = IsContentField(line);

@@ -5,6 +5,7 @@
 
 #include "ascii_case.h"
 #include "codex.h"
+#include "content_fields.h"
 #include "mail_parts.h"
 #include "text_lines.h"
 
@@ -16,11 +17,7 @@ constexpr std::size_t kMostDepth = 16;
 
 bool IsWsp(char c) { return c == ' ' || c == '\t'; }
 
-std::string_view TrimWsp(std::string_view s) {
-    while (!s.empty() && IsWsp(s.front())) s.remove_prefix(1);
-    while (!s.empty() && IsWsp(s.back())) s.remove_suffix(1);
-    return s;
-}
+using toolkit::TrimSpacesAndTabs;
 
 // The fields of a header that say what its part is, unfolded.
 struct PartFields {
@@ -67,12 +64,7 @@ std::size_t ReadTopHeader(std::string_view mail, PartFields& fields) {
     std::string_view line;
     bool keeping = false;
     while (cursor.Next(line)) {
-        if (line.empty()) {
-            std::size_t body = cursor.LineStart();
-            if (body < mail.size() && mail[body] == '\r') ++body;
-            if (body < mail.size() && mail[body] == '\n') ++body;
-            return body;
-        }
+        if (line.empty()) return AfterEmptyLine(mail, cursor.LineStart());
         if (IsWsp(line.front())) {
             if (keeping) {
                 if (line.find('\0') != std::string_view::npos) return std::string_view::npos;
@@ -80,11 +72,7 @@ std::size_t ReadTopHeader(std::string_view mail, PartFields& fields) {
             }
             continue;
         }
-        const std::size_t colon = line.find(':');
-        std::string_view name = line.substr(0, colon);
-        keeping = colon != std::string_view::npos &&
-                  (toolkit::StartsWithIgnoringAsciiCase(name, "content-") ||
-                   toolkit::EqualsIgnoringAsciiCase(TrimWsp(name), "mime-version"));
+        keeping = IsContentField(line);
         if (keeping && (line.find('\0') != std::string_view::npos || !fields.Start(line))) return std::string_view::npos;
     }
     return std::string_view::npos;  // no end of the header
@@ -196,7 +184,7 @@ bool ParseContentType(std::string_view value, ContentType& out) {
 bool ParseEncoding(const PartFields& fields, TransferEncoding& out) {
     out = TransferEncoding::None;
     if (!fields.hasEncoding) return true;
-    const std::string name = toolkit::AsciiLowered(std::string(TrimWsp(fields.encoding)));
+    const std::string name = toolkit::AsciiLowered(std::string(TrimSpacesAndTabs(fields.encoding)));
     if (name == "7bit" || name == "8bit" || name == "binary") return true;
     if (name == "base64") {
         out = TransferEncoding::Base64;
@@ -299,7 +287,7 @@ private:
             return true;
         }
         if (type.subtype != "plain" && type.subtype != "enriched" && type.subtype != "rfc822-headers") return true;
-        if (type.hasFormat && toolkit::EqualsIgnoringAsciiCase(TrimWsp(type.format), "flowed")) return false;
+        if (type.hasFormat && toolkit::EqualsIgnoringAsciiCase(TrimSpacesAndTabs(type.format), "flowed")) return false;
         node.plainText = type.subtype == "plain" && !fields.hasDisposition && !type.hasName;
         if (node.plainText && parent != kNoParent) nodes_[parent].plainChild = true;
         RawTextPart part;
@@ -343,7 +331,7 @@ private:
                 std::string_view rest = line.substr(delimiter.size());
                 closing = rest.starts_with("--");
                 if (closing) rest.remove_prefix(2);
-                if (!TrimWsp(rest).empty()) return false;
+                if (!TrimSpacesAndTabs(rest).empty()) return false;
                 lineStart = dash;
                 lineEnd = next;
                 which = k;

@@ -5,35 +5,10 @@
 
 #include "key_scan.h"
 #include "search_fold.h"
+#include "sjis_unicode.h"
 #include "uni2sj.h"
 
 namespace {
-
-// The program's text of one code point, as the UTF-8 reading writes it.
-void AppendSjisOf(char32_t c, std::string& out) {
-    const std::uint16_t code = uni2sj::UnicodeToSjis(c);
-    if (code == 0) {
-        uni2sj::AppendCodePoint(c, out);
-    } else if (code <= 0xFF) {
-        out.push_back(static_cast<char>(code));
-    } else {
-        out.push_back(static_cast<char>(code >> 8));
-        out.push_back(static_cast<char>(code & 0xFF));
-    }
-}
-
-void AppendUtf8(char32_t c, std::string& out) {
-    if (c < 0x80) {
-        out.push_back(static_cast<char>(c));
-    } else if (c < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | c >> 6));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xE0 | c >> 12));
-        out.push_back(static_cast<char>(0x80 | (c >> 6 & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    }
-}
 
 // The code point of the well-formed sequence at p (a character's first byte).
 char32_t CodePointAt(const unsigned char* p, std::size_t& length) {
@@ -71,7 +46,7 @@ const std::vector<FirstUnit>& FirstUnits() {
         for (char32_t c = 0; c < 0x10000; ++c) {
             if (c >= 0xD800 && c <= 0xDFFF) continue;  // never in well-formed UTF-8
             sjis.clear();
-            AppendSjisOf(c, sjis);
+            uni2sj::AppendCodePoint(c, sjis);  // as the UTF-8 reading writes it
             const std::u16string units = FoldForSearch(sjis);
             if (!units.empty()) t[c] = {units[0], units.size() == 1, true};
         }
@@ -114,7 +89,7 @@ const Utf8BodyFilter::Starts& Utf8BodyFilter::MadeStarts() const {
             if (!starts) continue;
             codePoints[c / 64] |= std::uint64_t{1} << (c % 64);
             utf8.clear();
-            AppendUtf8(c, utf8);
+            toolkit::AppendUtf8(c, utf8);
             const auto b0 = static_cast<unsigned char>(utf8[0]);
             const ScanKey pair{b0, utf8.size() > 1 ? static_cast<unsigned char>(utf8[1]) : -1};
             const ScanKey lead{b0, -1};

@@ -1,5 +1,5 @@
-// ASCII letter case, the only case the mail formats fold; other bytes,
-// Shift_JIS ones included, are left as they are.
+// ASCII letter case, the only case the mail formats fold, and the blanks
+// they trim; other bytes, Shift_JIS ones included, are left as they are.
 #pragma once
 
 #include <string>
@@ -27,6 +27,13 @@ inline bool StartsWithIgnoringAsciiCase(std::string_view text, std::string_view 
 
 inline bool EndsWithIgnoringAsciiCase(std::string_view text, std::string_view suffix) {
     return text.size() >= suffix.size() && EqualsIgnoringAsciiCase(text.substr(text.size() - suffix.size()), suffix);
+}
+
+// text without the spaces and tabs at either end.
+inline std::string_view TrimSpacesAndTabs(std::string_view text) {
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+    return text;
 }
 
 }  // namespace toolkit

@@ -24,12 +24,6 @@ constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
-std::string_view Trimmed(std::string_view text) {
-    while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
-    while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
-    return text;
-}
-
 bool IsQuote(char c) { return c == '"' || c == '\''; }
 
 bool HasEnclosingQuotes(std::string_view text) {
@@ -38,7 +32,7 @@ bool HasEnclosingQuotes(std::string_view text) {
 
 // What a reader gives back for the value part of a key line.
 std::string_view ValueAsRead(std::string_view raw) {
-    std::string_view value = Trimmed(raw);
+    std::string_view value = TrimSpacesAndTabs(raw);
     if (HasEnclosingQuotes(value)) value = value.substr(1, value.size() - 2);
     return value;
 }
@@ -215,18 +209,18 @@ IniFile::Line IniFile::ParseLine(std::string_view text, std::string_view end) {
     Line line;
     line.text = text;
     line.end = end;
-    const std::string_view trimmed = Trimmed(text);
+    const std::string_view trimmed = TrimSpacesAndTabs(text);
     if (trimmed.empty() || trimmed.front() == ';') return line;
     if (trimmed.front() == '[') {
         line.kind = Kind::Section;
         const std::string_view inside = trimmed.substr(1);
-        line.name = Trimmed(inside.substr(0, inside.find(']')));
+        line.name = TrimSpacesAndTabs(inside.substr(0, inside.find(']')));
         return line;
     }
     const std::size_t equals = text.find('=');
     if (equals == std::string_view::npos) return line;
     line.kind = Kind::Key;
-    line.name = Trimmed(text.substr(0, equals));
+    line.name = TrimSpacesAndTabs(text.substr(0, equals));
     std::size_t valueStart = equals + 1;
     while (valueStart < text.size() && IsBlank(text[valueStart])) ++valueStart;
     line.valueStart = valueStart;
@@ -321,7 +315,7 @@ void IniFile::WriteString(std::string_view section, std::string_view key, std::s
     if (last > 0) {
         Line& previous = lines_[last - 1];
         if (previous.end.empty()) previous.end = newLineEnd_;
-        if (!Trimmed(previous.text).empty()) lines_.push_back(ParseLine({}, previous.end));
+        if (!TrimSpacesAndTabs(previous.text).empty()) lines_.push_back(ParseLine({}, previous.end));
     }
     std::string headerLine = "[";
     headerLine.append(section).append(1, ']');
@@ -353,7 +347,7 @@ void IniFile::DeleteKeysIf(std::string_view section, const std::function<bool(st
 bool IniFile::HoldsOnlySection(std::string_view section) const {
     bool inSection = false;
     for (const Line& line : lines_) {
-        if (line.deleted || Trimmed(line.text).empty()) continue;
+        if (line.deleted || TrimSpacesAndTabs(line.text).empty()) continue;
         if (line.kind == Kind::Section) inSection = EqualsIgnoringAsciiCase(line.name, section);
         if (!inSection) return false;
     }

@@ -102,6 +102,11 @@ void AppendSjisToUtf8(std::string_view sjis, std::string& out) {
     out.resize(start + static_cast<std::size_t>(o - first));
 }
 
+void AppendUtf8(char32_t codePoint, std::string& out) {
+    char bytes[4];
+    out.append(bytes, static_cast<std::size_t>(WriteUtf8(codePoint, bytes) - bytes));
+}
+
 std::string SjisToUtf8(std::string_view sjis) {
     std::string out;
     AppendSjisToUtf8(sjis, out);

@@ -24,6 +24,8 @@ std::size_t SjisCharLength(std::string_view text, std::size_t pos);
 char32_t DecodeSjisChar(std::string_view text, std::size_t& pos);
 
 std::string SjisToUtf8(std::string_view sjis);
+// Appends one code point as UTF-8.
+void AppendUtf8(char32_t codePoint, std::string& out);
 void AppendSjisToUtf8(std::string_view sjis, std::string& out);
 std::u16string SjisToUtf16(std::string_view sjis);
 // The number of UTF-16 units the text converts to, and the conversion into
