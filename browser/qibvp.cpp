@@ -4,7 +4,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QEvent>
-#include <QEventLoop>
+#include <QCloseEvent>
 #include <QFrame>
 #include <QHeaderView>
 #include <QHBoxLayout>
@@ -23,7 +23,6 @@
 #include <climits>
 #include <cmath>
 #include <filesystem>
-#include <future>
 #include <iterator>
 #include <new>
 #include <system_error>
@@ -154,7 +153,9 @@ TForm1::TForm1(const std::string& mailFolder, QWidget* parent)
 TForm1::TForm1(const std::string& folder, const AppFiles& files, QWidget* parent, BackgroundScan* startedScan)
     : QWidget(parent),
       StringsPrinter1(std::make_unique<TStringsPrinter>("StringsPrinter1")),
-      ExecuteStringsPrint(&TFormStringsPrint::ExecuteStringsPrint) {
+      ExecuteStringsPrint(&TFormStringsPrint::ExecuteStringsPrint),
+      folderModel_(new MailFolderModel(this)),
+      rows_(folderModel_->Table()) {
     MailFolder = toolkit::WithTrailingSeparator(folder);
     if (startedScan && startedScan->Folder() == MailFolder) startedScan_ = startedScan;
     IniPath = files.iniPath;
@@ -166,7 +167,20 @@ TForm1::TForm1(const std::string& folder, const AppFiles& files, QWidget* parent
     BuildControls();
     BuildActions();
     BuildMenus();
+    connect(folderModel_, &MailFolderModel::folderOpened, this, [this] { Guarded([this] { ShowOpenedFolder(); }); });
+    connect(folderModel_, &MailFolderModel::openFailed, this, &TForm1::ShowOpenProblem);
+    connect(folderModel_, &MailFolderModel::sorted, this, [this] { Guarded([this] { ShowSortedRows(); }); });
+    connect(folderModel_, &MailFolderModel::findProgress, this, &TForm1::ShowFindProgress);
+    connect(folderModel_, &MailFolderModel::found, this,
+            [this](const MailSearchResult& result, const MailFolderModel::Rows& searched) {
+                Guarded([&] { SelectFound(result, searched); });
+            });
+    connect(folderModel_, &MailFolderModel::failed, this, [this](const std::exception_ptr& error) {
+        Guarded([&] { std::rethrow_exception(error); });
+    });
+    connect(folderModel_, &MailFolderModel::busyChanged, this, &TForm1::ShowJobState);
     FormCreate();
+    rememberOpened_ = true;
 }
 
 TForm1::~TForm1() = default;
@@ -459,7 +473,7 @@ void TForm1::FormCreate() {
         return;
     }
     CloseOnShow = false;
-    ShowFolderScan(std::move(scan));
+    folderModel_->Adopt(MailFolder, std::move(scan));
 }
 
 void TForm1::NameFolder() {
@@ -472,15 +486,17 @@ void TForm1::NameFolder() {
     setWindowTitle(title);
 }
 
-void TForm1::ShowFolderScan(MailScan scan) {
-    ColumnWidths = scan.columnWidths;
-    const bool sorted = scan.sortedByDate;
-    MailTable = std::move(scan.table);
-    FileCount = static_cast<int32_t>(MailTable.size());
-    UnreadableEntries = std::move(scan.failedEntries);
-    if (!UnreadableEntries.empty()) {
+void TForm1::ShowOpenedFolder() {
+    // The read-me's timer belongs to the list being replaced.
+    TimReadme->stop();
+    MailFolder = folderModel_->Folder();
+    NameFolder();
+    ColumnWidths = folderModel_->Widths();
+    rows_ = folderModel_->Table();
+    const std::vector<std::string>& unreadable = folderModel_->UnreadableEntries();
+    if (!unreadable.empty()) {
         std::string names;
-        for (const std::string& name : UnreadableEntries) {
+        for (const std::string& name : unreadable) {
             names.push_back('\n');
             names += uni2sj::Utf8ToSjis(name);  // file names are the system's UTF-8
         }
@@ -491,30 +507,51 @@ void TForm1::ShowFolderScan(MailScan scan) {
     SetListWidth(ColumnWidths.listWidth);
     SetSectionsToEstimates();
 
-    if (!sorted) SortByDate(MailTable);
     FillMailList(std::nullopt);
     // A new folder's list starts at its subjects, wherever the last one was scrolled.
     LBoxHedder->view()->horizontalScrollBar()->setValue(0);
     // The scan has already reported a first row it could not read.
-    const bool firstUnreadable = !MailTable.empty() && std::any_of(UnreadableEntries.begin(), UnreadableEntries.end(),
-        [this](const std::string& name) { return MailTable[0].FilePath == MailFolder + name; });
+    const bool firstUnreadable = !rows_->empty() && std::any_of(unreadable.begin(), unreadable.end(),
+        [this](const std::string& name) { return (*rows_)[0].FilePath == MailFolder + name; });
+    if (rememberOpened_) RememberFolder();
     if (firstUnreadable) return;
     // The row whose body is shown is the current one, as any row the user picks.
-    if (!MailTable.empty()) LBoxHedder->SetItemIndex(0);
+    if (!rows_->empty()) LBoxHedder->SetItemIndex(0);
     Guarded([this] { ShowMailBody(0); });
 }
 
+void TForm1::ShowOpenProblem(const std::string& folder, MailFolderModel::OpenProblem problem) {
+    // Messages name the folder as the user gave it.
+    const std::string& named = openingFolder_.empty() ? folder : openingFolder_;
+    switch (problem) {
+        case MailFolderModel::OpenProblem::Unreadable: ShowFolderProblem(this, UnreadableFolderProblem(named)); break;
+        case MailFolderModel::OpenProblem::NoMail: ShowFolderProblem(this, NoMailFolderProblem(named)); break;
+        case MailFolderModel::OpenProblem::NoMemory:
+            toolkit::ShowMessageBox(this, messages::NoMemoryCaption(), messages::NoMemoryText());
+            break;
+    }
+}
+
+void TForm1::ShowJobState(bool busy) {
+    // Nothing that would start another job on the rows while one runs.
+    for (QAction* action : {A_SortDay, A_SortName, A_SortDaimoku, A_SortAddress, A_Find, A_OpenFolder})
+        action->setEnabled(!busy);
+    if (busy)
+        QApplication::setOverrideCursor(Qt::BusyCursor);
+    else
+        QApplication::restoreOverrideCursor();
+}
+
 void TForm1::A_OpenFolderExecute() {
-    // The search reads the rows of this folder; it ends first.
-    if (finding_) return;
+    if (folderModel_->Busy()) return;
     const std::string chosen = ChooseFolder(this, MailFolder);
     if (!chosen.empty()) OpenMailFolder(chosen);
 }
 
 void TForm1::A_AttachExecute() {
     const int r = LBoxHedder->ItemIndex();
-    if (r < 0 || r >= static_cast<int>(MailTable.size()) || !A_Attach->isEnabled()) return;
-    const std::string path(MailTable[static_cast<std::size_t>(r)].FilePath);
+    if (r < 0 || r >= static_cast<int>(rows_->size()) || !A_Attach->isEnabled()) return;
+    const std::string path((*rows_)[static_cast<std::size_t>(r)].FilePath);
     std::optional<TAttachmentDialog> dialog;
     {
         const WaitCursor wait;
@@ -526,25 +563,8 @@ void TForm1::A_AttachExecute() {
 }
 
 bool TForm1::OpenMailFolder(const std::string& folder) {
-    const std::string dir = toolkit::WithTrailingSeparator(folder);
-    MailScan scan;
-    try {
-        const WaitCursor wait;
-        scan = ScanMailFolder(dir, LBoxHedder->ItemFontHeight());
-    } catch (const toolkit::Error&) {
-        ShowFolderProblem(this, UnreadableFolderProblem(folder));
-        return false;
-    }
-    if (scan.noMailFiles) {
-        ShowFolderProblem(this, NoMailFolderProblem(folder));
-        return false;
-    }
-    // The read-me's timer belongs to the list being replaced.
-    TimReadme->stop();
-    MailFolder = dir;
-    NameFolder();
-    ShowFolderScan(std::move(scan));
-    RememberFolder();
+    if (!folderModel_->Open(toolkit::WithTrailingSeparator(folder), LBoxHedder->ItemFontHeight())) return false;
+    openingFolder_ = folder;
     return true;
 }
 
@@ -563,6 +583,12 @@ void TForm1::FormShow() {
     if (CloseOnShow) close();
 }
 
+void TForm1::closeEvent(QCloseEvent* event) {
+    // A window closed wants no more of what its jobs would bring.
+    folderModel_->Cancel();
+    QWidget::closeEvent(event);
+}
+
 void TForm1::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (shown_) return;
@@ -576,24 +602,22 @@ void TForm1::FillMailList(std::optional<int32_t> keep) {
     // The list shows the table's own row texts and their parts, asked for as
     // it draws them: one copy, made by the scan, and nothing per row in the list.
     int current = -1;
+    const MailFolderModel::Rows rows = rows_;
     if (keep) {
-        for (std::size_t i = 0; i < MailTable.size(); ++i)
-            if (MailTable[i].Index == *keep) current = static_cast<int>(i);
+        for (std::size_t i = 0; i < rows->size(); ++i)
+            if ((*rows)[i].Index == *keep) current = static_cast<int>(i);
     }
     LBoxHedder->SetRows(
-        MailTable.size(),
-        [this](std::size_t i) { return i < MailTable.size() ? MailTable[i].RowText : std::string_view(); },
-        [this](std::size_t i, int column) {
-            return i < MailTable.size() ? MailTable[i].Column(column) : std::string_view();
-        });
+        rows->size(), [rows](std::size_t i) { return i < rows->size() ? (*rows)[i].RowText : std::string_view(); },
+        [rows](std::size_t i, int column) { return i < rows->size() ? (*rows)[i].Column(column) : std::string_view(); });
     if (current >= 0) LBoxHedder->SetItemIndex(current);
     if (!keep) MmoHonbun->clear();
 }
 
 void TForm1::ShowMailBody(int r) {
     if (r < 0) r = LBoxHedder->ItemIndex();
-    if (r < 0 || r >= static_cast<int>(MailTable.size())) return;
-    const std::string path(MailTable[static_cast<std::size_t>(r)].FilePath);
+    if (r < 0 || r >= static_cast<int>(rows_->size())) return;
+    const std::string path((*rows_)[static_cast<std::size_t>(r)].FilePath);
     // A body too large to show costs its own view, not the window.
     bool shown = false;
     AttachmentCount = 0;
@@ -628,45 +652,25 @@ void TForm1::SetMemoLines(const std::vector<std::string>& lines) {
     SetMemoText(std::move(joined));
 }
 
-void TForm1::Resort(SortOrder (*order)(const TMailTable&)) {
-    if (sorting_) return;
-    const int current = LBoxHedder->ItemIndex();
-    std::optional<int32_t> keep;
-    if (current >= 0 && current < static_cast<int>(MailTable.size()))
-        keep = MailTable[static_cast<std::size_t>(current)].Index;
-    ApplySortOrder(MailTable, FindSortOrder(order));
-    FillMailList(keep);
+void TForm1::Resort(MailFolderModel::OrderOf order) {
+    // A large table is ordered on a pool thread while the window goes on; the
+    // current mail is the one current when the rows come back.
+    folderModel_->Sort(order);
 }
 
-SortOrder TForm1::FindSortOrder(SortOrder (*order)(const TMailTable&)) {
-    // A large table is ordered on another thread while the window goes on
-    // painting and its timers run; input waits until the rows have moved, so
-    // nothing changes the table meanwhile.
-    constexpr std::size_t kWorthAThread = 1 << 16;
-    if (MailTable.size() < kWorthAThread) return order(MailTable);
-    QEventLoop waiting;
-    std::future<SortOrder> pending;
-    try {
-        pending = std::async(std::launch::async, [this, order, &waiting] {
-            struct WakeUp {
-                QEventLoop& loop;
-                ~WakeUp() { QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection); }
-            } wakeUp{waiting};
-            return order(MailTable);
-        });
-    } catch (const std::system_error&) {
-        return order(MailTable);  // no thread to spare
-    }
-    sorting_ = true;
-    waiting.exec(QEventLoop::ExcludeUserInputEvents);
-    sorting_ = false;
-    return pending.get();
+void TForm1::ShowSortedRows() {
+    const int current = LBoxHedder->ItemIndex();
+    std::optional<int32_t> keep;
+    if (current >= 0 && current < static_cast<int>(rows_->size()))
+        keep = (*rows_)[static_cast<std::size_t>(current)].Index;
+    rows_ = folderModel_->Table();
+    FillMailList(keep);
 }
 
 void TForm1::LBoxHedderSelect() { ShowMailBody(LBoxHedder->ItemIndex()); }
 
 void TForm1::LBoxHedderHeaderSectionClick(int section) {
-    static SortOrder (*const sorts[])(const TMailTable&) = {SubjectOrder, DateOrder, NameOrder, AddressOrder};
+    static const MailFolderModel::OrderOf sorts[] = {SubjectOrder, DateOrder, NameOrder, AddressOrder};
     if (section < 0 || section >= LBoxHedder->SectionCount()) return;
     const std::string& clicked = LBoxHedder->SectionText(section);
     for (int i = 0; i < 4 && i < LBoxHedder->SectionCount(); ++i) {
@@ -769,18 +773,19 @@ void TForm1::A_PrnOutExecute() {
     toolkit::StringList job;
     bool anySelected = false;
     int first = -1;
-    for (int r = 0; r < LBoxHedder->Count() && r < static_cast<int>(MailTable.size()); ++r) {
+    const TMailTable& rows = *rows_;
+    for (int r = 0; r < LBoxHedder->Count() && r < static_cast<int>(rows.size()); ++r) {
         if (!LBoxHedder->Selected(r)) continue;
-        AddMailPrintLines(MailTable, r, reader, job);
+        AddMailPrintLines(rows, r, reader, job);
         anySelected = true;
         if (first < 0) first = r;
     }
-    if (!anySelected && LBoxHedder->Count() > 0 && !MailTable.empty()) {
-        AddMailPrintLines(MailTable, 0, reader, job);
+    if (!anySelected && LBoxHedder->Count() > 0 && !rows.empty()) {
+        AddMailPrintLines(rows, 0, reader, job);
         first = 0;
     }
     // A PDF of the job is offered under the first mail's subject.
-    StringsPrinter1->DocumentName = first >= 0 ? std::string(MailTable[static_cast<std::size_t>(first)].Subject()) : "";
+    StringsPrinter1->DocumentName = first >= 0 ? std::string(rows[static_cast<std::size_t>(first)].Subject()) : "";
     RunPrintDialog(job);
 }
 
@@ -793,7 +798,7 @@ void TForm1::A_ReadmePrnExecute() {
 }
 
 void TForm1::A_FindExecute() {
-    if (finding_) return;
+    if (folderModel_->Busy()) return;
     FindRequest request = LastFind;
     if (!ExecuteFindDialog(this, request)) return;
     LastFind = request;
@@ -802,48 +807,43 @@ void TForm1::A_FindExecute() {
 
 void TForm1::FindAndSelect(const FindRequest& request) {
     // The window stays live while bodies are read: the search works on its own
-    // copy of the rows, so a sort meanwhile cannot move them under it.
-    finding_ = true;
-    A_Find->setEnabled(false);
-    const TMailTable rows = MailTable;
-    MailSearchResult result;
-    try {
-        if (request.query.body) {
-            QProgressDialog progress(Text("本文を検索しています..."), Text("キャンセル"), 0,
-                                     static_cast<int>(std::min<std::size_t>(rows.size(), INT_MAX)), this);
-            progress.setObjectName(QStringLiteral("FindProgress"));
-            progress.setWindowTitle(toolkit::SjisToQString(messages::FindCaption()));
-            progress.setWindowModality(Qt::WindowModal);
-            progress.setMinimumDuration(FindProgressDelayMs);
-            progress.setAutoReset(false);
-            progress.setValue(0);
-            result = FindMails(rows, request.query, [this, &progress](std::size_t done) {
-                progress.setValue(static_cast<int>(std::min<std::size_t>(done, INT_MAX)));
-                QApplication::processEvents();
-                // A window closed meanwhile wants no more of it.
-                return !progress.wasCanceled() && !(shown_ && !isVisible());
-            });
-        } else {
-            result = FindMails(rows, request.query);
-        }
-    } catch (...) {
-        finding_ = false;
-        A_Find->setEnabled(true);
-        throw;
-    }
-    finding_ = false;
-    A_Find->setEnabled(true);
-    if (result.cancelled) return;
+    // snapshot of the rows, so a sort meanwhile cannot move them under it.
+    if (folderModel_->Busy()) return;
+    findRequest_ = request;
+    if (!folderModel_->Find(request.query) || !request.query.body) return;
+    findProgress_ = std::make_unique<QProgressDialog>(Text("本文を検索しています..."), Text("キャンセル"), 0,
+                                                      static_cast<int>(std::min<std::size_t>(rows_->size(), INT_MAX)), this);
+    findProgress_->setObjectName(QStringLiteral("FindProgress"));
+    findProgress_->setWindowTitle(toolkit::SjisToQString(messages::FindCaption()));
+    findProgress_->setWindowModality(Qt::WindowModal);
+    findProgress_->setMinimumDuration(FindProgressDelayMs);
+    findProgress_->setAutoReset(false);
+    findProgress_->setValue(0);
+    connect(findProgress_.get(), &QProgressDialog::canceled, folderModel_, &MailFolderModel::Cancel);
+}
+
+void TForm1::ShowFindProgress(std::size_t rowsDone, std::size_t) {
+    if (!findProgress_) return;
+    if (findProgress_->wasCanceled()) folderModel_->Cancel();
+    findProgress_->setValue(static_cast<int>(std::min<std::size_t>(rowsDone, INT_MAX)));
+}
+
+void TForm1::SelectFound(const MailSearchResult& result, const MailFolderModel::Rows& searched) {
+    // A search that ended as the user cancelled it is cancelled all the same.
+    const bool cancelled = result.cancelled || (findProgress_ && findProgress_->wasCanceled());
+    findProgress_.reset();
+    if (cancelled) return;
 
     // Rows are matched by their folder position: the list may have been resorted meanwhile.
-    std::vector<char> matchedIndex(static_cast<std::size_t>(std::max(FileCount, 0)), 0);
-    for (std::size_t i = 0; i < rows.size() && i < result.matches.size(); ++i) {
-        const auto index = static_cast<std::size_t>(rows[i].Index);
+    std::vector<char> matchedIndex(searched->size(), 0);
+    for (std::size_t i = 0; i < searched->size() && i < result.matches.size(); ++i) {
+        const auto index = static_cast<std::size_t>((*searched)[i].Index);
         if (result.matches[i] && index < matchedIndex.size()) matchedIndex[index] = 1;
     }
-    const int count = std::min(LBoxHedder->Count(), static_cast<int>(MailTable.size()));
+    const TMailTable& rows = *rows_;
+    const int count = std::min(LBoxHedder->Count(), static_cast<int>(rows.size()));
     const auto matches = [&](int r) {
-        const auto index = static_cast<std::size_t>(MailTable[static_cast<std::size_t>(r)].Index);
+        const auto index = static_cast<std::size_t>(rows[static_cast<std::size_t>(r)].Index);
         return index < matchedIndex.size() && matchedIndex[index] != 0;
     };
     int first = 0;
@@ -853,7 +853,7 @@ void TForm1::FindAndSelect(const FindRequest& request) {
         return;
     }
     TimReadme->stop();
-    if (request.selectAll) {
+    if (findRequest_.selectAll) {
         // One selection of runs: a row at a time would be slow for many thousands.
         QAbstractItemModel* model = LBoxHedder->view()->model();
         QItemSelectionModel* selection = LBoxHedder->view()->selectionModel();
@@ -878,9 +878,9 @@ void TForm1::FindAndSelect(const FindRequest& request) {
 }
 
 bool TForm1::SelectMailFile(const std::string& path) {
-    const int count = std::min(LBoxHedder->Count(), static_cast<int>(MailTable.size()));
+    const int count = std::min(LBoxHedder->Count(), static_cast<int>(rows_->size()));
     for (int r = 0; r < count; ++r) {
-        if (MailTable[static_cast<std::size_t>(r)].FilePath != path) continue;
+        if ((*rows_)[static_cast<std::size_t>(r)].FilePath != path) continue;
         LBoxHedder->SetItemIndex(r);
         ShowMailBody(r);
         return true;

@@ -14,6 +14,7 @@
 #include "folder_chooser.h"
 #include "mail_body.h"
 #include "mail_body_attachments.h"
+#include "mail_folder_model.h"
 #include "mail_scan.h"
 #include "mail_table.h"
 #include "settings_location.h"
@@ -55,10 +56,7 @@ public:
     std::string ReadmePath;
     bool ReadmeExists = false;
     bool CloseOnShow = false;
-    int32_t FileCount = 0;
     ListWidths ColumnWidths;
-    TMailTable MailTable;
-    std::vector<std::string> UnreadableEntries;
 
     // Controls, by their design names.
     QFrame* PnlHyouji;
@@ -124,6 +122,11 @@ public:
     // A body search shows its progress once it has taken this long.
     int FindProgressDelayMs = 500;
 
+    // The rows the list shows, in its order.
+    const TMailTable& Rows() const { return *rows_; }
+    // The folder, its rows and the jobs on them.
+    MailFolderModel& FolderModel() { return *folderModel_; }
+
     void FormCreate();
     void FormShow();
     void FillMailList(std::optional<int32_t> keep);
@@ -143,13 +146,15 @@ public:
     void A_FindExecute();
     void A_OpenFolderExecute();
     void A_AttachExecute();
-    // Shows the mails of folder in this window. A folder that cannot be read
-    // or holds no mail gets its message box and the window keeps its own.
+    // Starts reading folder; its mails replace the window's when read. A folder
+    // that cannot be read or holds no mail gets its message box and the window
+    // keeps its own. False while another job runs.
     bool OpenMailFolder(const std::string& folder);
     // Keeps the folder shown for the next start's folder chooser.
     void RememberFolder();
-    // Selects the matches of request (all, or the first only), makes the
-    // first current and shows its body. No match: a message box.
+    // Starts a search; when it ends, selects the matches of request (all, or
+    // the first only), makes the first current and shows its body. No match:
+    // a message box.
     void FindAndSelect(const FindRequest& request);
     // Makes the mail at path (as listed: folder + name) current and shows its
     // body; false when it is not in the list.
@@ -165,6 +170,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -173,16 +179,20 @@ private:
     void BuildMenus();
     QAction* MakeAction(const char* name, const char* category, const char* caption, const char* hint,
                         const char* shortcut);
-    void Resort(SortOrder (*order)(const TMailTable&));
-    SortOrder FindSortOrder(SortOrder (*order)(const TMailTable&));
+    void Resort(MailFolderModel::OrderOf order);
+    // The model's answers.
+    void ShowOpenedFolder();
+    void ShowOpenProblem(const std::string& folder, MailFolderModel::OpenProblem problem);
+    void ShowSortedRows();
+    void ShowFindProgress(std::size_t rowsDone, std::size_t rows);
+    void SelectFound(const MailSearchResult& result, const MailFolderModel::Rows& searched);
+    void ShowJobState(bool busy);
     void SetMemoLines(const std::vector<std::string>& lines);
     void SetMemoText(std::string joined);
     void LayoutPanes();
     void SetSectionsToEstimates();
     // The folder in the printer's file name and, for an installed program, the title.
     void NameFolder();
-    // The scan's rows in the list, with the widths of the start and the first body.
-    void ShowFolderScan(MailScan scan);
     // Runs a command; an error is shown in the standard error box and the program goes on.
     template <typename F>
     void Guarded(F&& command);
@@ -208,8 +218,14 @@ private:
     toolkit::HintTracker* hints_;
     int listWidth_ = 518;
     bool shown_ = false;
-    bool sorting_ = false;
     BackgroundScan* startedScan_ = nullptr;  // until FormCreate takes it
-    bool finding_ = false;
+    MailFolderModel* folderModel_;
+    MailFolderModel::Rows rows_;
+    // The folder asked for by name, for the messages of a failed read.
+    std::string openingFolder_;
+    // Folders opened after the start are kept for the next one.
+    bool rememberOpened_ = false;
+    FindRequest findRequest_;
+    std::unique_ptr<class QProgressDialog> findProgress_;
     bool installed_ = false;  // the folder is the user's choice, not the program's own
 };

@@ -43,10 +43,11 @@ int main(int argc, char** argv) {
     TForm1 form(argv[1]);
     form.show();
     QApplication::processEvents();
-    std::printf("start-up: %lld ms wall for %d mails\n", static_cast<long long>(wall.elapsed()), form.FileCount);
+    std::printf("start-up: %lld ms wall for %d mails\n", static_cast<long long>(wall.elapsed()),
+                static_cast<int>(form.Rows().size()));
     if (startupOnly) return 0;
 
-    form.LBoxHedder->SetItemIndex(form.FileCount / 2);
+    form.LBoxHedder->SetItemIndex(static_cast<int>(form.Rows().size() / 2));
     struct {
         const char* name;
         QAction* action;
@@ -56,9 +57,9 @@ int main(int argc, char** argv) {
                  {"date", form.A_SortDay}};
     {
         const std::clock_t cpu = std::clock();
-        form.FillMailList(form.MailTable[0].Index);
+        form.FillMailList(form.Rows()[0].Index);
         std::printf("refill alone: %.1f ms CPU\n", CpuMs(cpu));
-        TMailTable copy = form.MailTable;
+        TMailTable copy = form.Rows();
         for (auto sort : {SortByName, SortBySubject, SortByAddress, SortByDate}) {
             const std::clock_t c = std::clock();
             sort(copy);
@@ -86,11 +87,14 @@ int main(int argc, char** argv) {
             last = clock.elapsed();
             worst = 0;
             const qint64 from = last;
+            // Until the rows are in the list: at once for a small table, later for a large one.
+            QObject::connect(&form.FolderModel(), &MailFolderModel::sorted, &loop, [&, from] {
+                const qint64 now = clock.elapsed();
+                wallMs = now - from;
+                worst = std::max(worst, now - last);
+                loop.quit();
+            }, Qt::QueuedConnection);
             s.action->trigger();
-            const qint64 now = clock.elapsed();
-            wallMs = now - from;
-            worst = std::max(worst, now - last);
-            loop.quit();
         });
         tick.start();
         loop.exec();

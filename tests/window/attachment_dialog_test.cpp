@@ -35,8 +35,8 @@ void WriteAttachmentFolder(const TempFolder& folder) {
 }
 
 int RowOf(const TForm1& form, const std::string& name) {
-    for (int r = 0; r < static_cast<int>(form.MailTable.size()); ++r)
-        if (std::string_view(form.MailTable[static_cast<std::size_t>(r)].FilePath).ends_with(name)) return r;
+    for (int r = 0; r < static_cast<int>(form.Rows().size()); ++r)
+        if (std::string_view(form.Rows()[static_cast<std::size_t>(r)].FilePath).ends_with(name)) return r;
     return -1;
 }
 

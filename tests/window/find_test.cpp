@@ -95,12 +95,15 @@ TEST(FindMails, BodySearchAndNoMatch) {
     EXPECT_EQ(Memo(form), "fourth");
 
     form.FindAndSelect(Request("セミナー", true));
+
+    WaitForJob(form);
     EXPECT_EQ(SelectedRows(form), (std::vector<int>{0, 1, 2}));
     EXPECT_EQ(Memo(form), "first");
 
     // A mail that cannot be read never matches by its body.
     std::filesystem::remove(folder.path() / "b.qib");
     form.FindAndSelect(Request("の後", true));
+    WaitForJob(form);
     EXPECT_EQ(log.messages.size(), 2u);
     EXPECT_EQ(log.messages.back().text, messages::NoMatchText());
 }
@@ -124,6 +127,7 @@ TEST(FindMails, CancelLeavesTheSelectionAsItWas) {
         }
     });
     form.FindAndSelect(Request("needle", true));
+    WaitForJob(form);
     EXPECT_TRUE(sawProgress);
     EXPECT_TRUE(log.messages.empty());
     EXPECT_EQ(SelectedRows(form), (std::vector<int>{7}));
@@ -134,11 +138,13 @@ TEST(FindMails, CancelLeavesTheSelectionAsItWas) {
     // A window closed during the search ends it too.
     QTimer::singleShot(0, &form, [&] { form.close(); });
     form.FindAndSelect(Request("needle", true));
+    WaitForJob(form);
     EXPECT_EQ(SelectedRows(form), (std::vector<int>{7}));
 
     // Not cancelled: all of them.
     form.show();
     form.FindAndSelect(Request("needle", true));
+    WaitForJob(form);
     EXPECT_EQ(SelectedRows(form).size(), 400u);
 }
 

@@ -140,7 +140,7 @@ TEST(InstalledProgram, WithoutAnArgumentTheChooserOpensAFolderAndCancelEndsQuiet
         ASSERT_TRUE(window);
         EXPECT_TRUE(window->isVisible());
         EXPECT_EQ(window->MailFolder, mails.dir());
-        EXPECT_EQ(window->FileCount, 5);
+        EXPECT_EQ(window->Rows().size(), 5u);
         EXPECT_EQ(Memo(*window), "body one");
         EXPECT_EQ(window->StringsPrinter1->FileName(), mails.path().string());
         EXPECT_EQ(ReadLastFolder(installed.files.iniPath), mails.dir());
@@ -232,12 +232,15 @@ TEST(OpenFolderCommand, SwitchesTheWindowToTheChosenFolderOrKeepsItsOwn) {
         EXPECT_EQ(Subjects(form), (std::vector<std::string>{" Only"}));
         EXPECT_EQ(form.StringsPrinter1->FileName(), first.path().string());
     };
-    form.A_OpenFolder->trigger();  // cancelled
+    form.A_OpenFolder->trigger();
+    WaitForJob(form);  // cancelled
     unchanged();
     EXPECT_TRUE(log.messages.empty());
-    form.A_OpenFolder->trigger();  // no mail
+    form.A_OpenFolder->trigger();
+    WaitForJob(form);  // no mail
     unchanged();
-    form.A_OpenFolder->trigger();  // cannot be read
+    form.A_OpenFolder->trigger();
+    WaitForJob(form);  // cannot be read
     unchanged();
     ASSERT_EQ(log.messages.size(), 2u);
     EXPECT_EQ(log.messages[0].text, messages::NoMailHereText() + "\n\r" + empty.path().string());
@@ -254,10 +257,11 @@ TEST(OpenFolderCommand, SwitchesTheWindowToTheChosenFolderOrKeepsItsOwn) {
     sideways->setValue(sideways->maximum());
     ASSERT_GT(sideways->value(), 0);
     form.A_OpenFolder->trigger();
+    WaitForJob(form);
     EXPECT_EQ(sideways->value(), 0);  // the new list starts at its subjects
     EXPECT_FALSE(form.TimReadme->isActive());
     EXPECT_EQ(form.MailFolder, second.dir());
-    EXPECT_EQ(form.FileCount, 7);
+    EXPECT_EQ(form.Rows().size(), 7u);
     EXPECT_EQ(Subjects(form), (std::vector<std::string>{"", "", " First", " Second", " Third", " Fourth", " Fifth"}));
     EXPECT_EQ(form.StringsPrinter1->FileName(), second.path().string());
     EXPECT_EQ(form.ListWidth(), form.ColumnWidths.listWidth);
@@ -268,7 +272,7 @@ TEST(OpenFolderCommand, SwitchesTheWindowToTheChosenFolderOrKeepsItsOwn) {
     EXPECT_EQ(ReadLastFolder(config.dir() + "print.ini"), second.dir());
     UserSelects(form, 2);
     EXPECT_EQ(Memo(form), "body one");
-    EXPECT_EQ(form.MailTable[2].FilePath, second.dir() + "b.qib");
+    EXPECT_EQ(form.Rows()[2].FilePath, second.dir() + "b.qib");
 }
 
 TEST(OpenFolderCommand, ASettingsFileThatCannotBeWrittenCostsNothing) {
@@ -282,6 +286,7 @@ TEST(OpenFolderCommand, ASettingsFileThatCannotBeWrittenCostsNothing) {
     TForm1 form(first.dir());
     form.ChooseFolder = [&](QWidget*, const std::string&) { return second.path().string(); };
     form.A_OpenFolder->trigger();
+    WaitForJob(form);
     EXPECT_EQ(form.MailFolder, second.dir());
     EXPECT_TRUE(log.messages.empty());
 }
@@ -304,11 +309,14 @@ TEST(OpenFolderCommand, WaitsForAFindThatReadsTheBodies) {
     request.query.text = "four";
     request.query.body = true;
     form.FindAndSelect(request);
+    WaitForJob(form);
     EXPECT_EQ(asked, 0);
     EXPECT_EQ(form.MailFolder, first.dir());
     EXPECT_EQ(Memo(form), "body four");
 
-    form.A_OpenFolder->trigger();  // once the find has ended
+    form.A_OpenFolder->trigger();
+
+    WaitForJob(form);  // once the find has ended
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(form.MailFolder, second.dir());
 }

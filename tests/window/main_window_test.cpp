@@ -30,7 +30,7 @@ TEST(MainWindow, StartUpSortsFillsAndShowsTheOldestMail) {
     TForm1 form(folder.path().string());
     EXPECT_TRUE(log.messages.empty());
     EXPECT_FALSE(form.CloseOnShow);
-    EXPECT_EQ(form.FileCount, 6);
+    EXPECT_EQ(form.Rows().size(), 6u);
     EXPECT_EQ(form.MailFolder, folder.dir());
     EXPECT_EQ(form.IniPath, folder.dir() + "print.ini");
     EXPECT_EQ(form.ReadmePath, folder.dir() + "qibv.txt");
@@ -89,43 +89,50 @@ TEST(MainWindow, ResortKeepsTheCurrentMail) {
     EXPECT_EQ(Memo(form), "");
 }
 
-// A table too large to order at once in the event loop: the window keeps
-// painting and its timers run while it sorts, input waits, and the rows and
-// the current mail come out as the plain sort gives them.
+// A table too large to order at once in the event loop: it is ordered aside
+// while the window keeps painting and its timers run, no second sort starts
+// meanwhile, and the rows come out as the plain sort gives them, the mail
+// current when they come back still current.
 TEST(MainWindow, LargeResortKeepsTheWindowLiveAndGivesThePlainOrder) {
     TempFolder folder("win_large_resort");
     WriteFolder(folder);
     MessageLog log;
     TForm1 form(folder.dir());
-    TMailTable big;
+    MailScan scan;
     for (int i = 0; i < 70000; ++i) {
         THedderData row;
         row.Index = i;
         row.Date = i % 7;
-        PackRowTexts(big, row, folder.dir() + "a.qib", " s" + std::to_string(i % 97), "n" + std::to_string(i % 89),
+        PackRowTexts(scan.table, row, folder.dir() + "a.qib", " s" + std::to_string(i % 97), "n" + std::to_string(i % 89),
                      "a" + std::to_string(i % 83));
-        big.push_back(row);
+        scan.table.push_back(row);
     }
-    form.MailTable = big;
-    form.FillMailList(std::nullopt);
+    scan.sortedByDate = true;
+    TMailTable big = scan.table;
+    form.FolderModel().Adopt(folder.dir(), std::move(scan));
     form.LBoxHedder->SetItemIndex(5);
 
     bool timerRan = false;
     bool sortDoneWhenTimerRan = true;
     bool sorted = false;
+    QObject::connect(&form.FolderModel(), &MailFolderModel::sorted, &form, [&] { sorted = true; });
     QTimer::singleShot(0, [&] {
         timerRan = true;
         sortDoneWhenTimerRan = sorted;
     });
     form.A_SortName->trigger();
-    sorted = true;
+    EXPECT_FALSE(form.A_SortDay->isEnabled());
+    form.LBoxHedderHeaderSectionClick(1);  // no second sort meanwhile
+    form.LBoxHedder->SetItemIndex(7);      // the user moves on while the rows are ordered
+    WaitForJob(form);
     EXPECT_TRUE(timerRan);
     EXPECT_FALSE(sortDoneWhenTimerRan);
+    EXPECT_TRUE(form.A_SortDay->isEnabled());
 
     SortByName(big);
-    ASSERT_EQ(form.MailTable.size(), big.size());
-    for (std::size_t i = 0; i < big.size(); ++i) ASSERT_EQ(form.MailTable[i].Index, big[i].Index) << i;
-    EXPECT_EQ(form.MailTable[static_cast<std::size_t>(form.LBoxHedder->ItemIndex())].Index, 5);
+    ASSERT_EQ(form.Rows().size(), big.size());
+    for (std::size_t i = 0; i < big.size(); ++i) ASSERT_EQ(form.Rows()[i].Index, big[i].Index) << i;
+    EXPECT_EQ(form.Rows()[static_cast<std::size_t>(form.LBoxHedder->ItemIndex())].Index, 7);
 }
 
 TEST(MainWindow, HeaderSectionClickSortsLikeTheCommands) {

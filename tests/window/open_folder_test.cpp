@@ -89,7 +89,7 @@ TEST(OpenFolder, WindowOnAFolderShowsItsMailsAndNamesItInPrintouts) {
     EXPECT_EQ(form.MailFolder, mails.dir());
     EXPECT_EQ(form.IniPath, program.dir() + "print.ini");
     EXPECT_EQ(form.ReadmePath, program.dir() + "qibv.txt");
-    EXPECT_EQ(form.FileCount, 5);
+    EXPECT_EQ(form.Rows().size(), 5u);
     EXPECT_EQ(Memo(form), "body one");
     EXPECT_EQ(form.StringsPrinter1->FileName(), mails.path().string());
 }
@@ -107,7 +107,7 @@ TEST(OpenFolder, WindowOnAMailFileMakesItCurrentScrolledToAndShown) {
     TForm1& form = *window;
     const int row = form.LBoxHedder->ItemIndex();
     ASSERT_GE(row, 0);
-    EXPECT_EQ(form.MailTable[static_cast<std::size_t>(row)].FilePath, mailPath);
+    EXPECT_EQ(form.Rows()[static_cast<std::size_t>(row)].FilePath, mailPath);
     EXPECT_TRUE(form.LBoxHedder->Selected(row));
     EXPECT_EQ(Memo(form), "body 290");
     QApplication::processEvents();

@@ -58,6 +58,13 @@ inline std::vector<std::string> Subjects(const TForm1& form) {
     return out;
 }
 
+// Lets the events through until the window's folder job (a read, a large
+// sort, a body search) has ended and told the window.
+inline void WaitForJob(TForm1& form) {
+    while (form.FolderModel().Busy()) QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    QApplication::processEvents();
+}
+
 // A user's click on a row.
 inline void UserSelects(TForm1& form, int row) {
     if (!form.isVisible()) {
