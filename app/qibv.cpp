@@ -11,7 +11,7 @@
 #include "application.h"
 #include "desktop_identity.h"
 #include "messages.h"
-#include "qibvp.h"
+#include "main_window.h"
 #include "qt_text.h"
 #include "settings_location.h"
 #include "translations.h"
@@ -36,7 +36,7 @@ int main(int argc, char** argv) {
 
     // Qt has taken its own options out of argv; the rest are the system's paths.
     const std::vector<std::string> args(argv + 1, argv + argc);
-    std::unique_ptr<TForm1> form;
+    std::unique_ptr<MainWindow> form;
     // The executable's own folder, resolved from the running process.
     if (const auto status = StartViewer(form, toolkit::NativePath(QCoreApplication::applicationDirPath()), args, files,
                                         ChooseMailFolder, earlyScan.get()))

@@ -14,7 +14,8 @@
 #include "main_print_job.h"
 #include "messages.h"
 #include "print_settings_dialog.h"
-#include "qibvp.h"
+#include "main_window.h"
+#include "main_window_probe.h"
 #include "qt_text.h"
 #include "sjis_unicode.h"
 #include "strings_printer.h"
@@ -42,13 +43,13 @@ bool Save(QWidget& widget, const std::string& path) {
 
 // The window on the mails, the list reached by Tab and two rows down by keys.
 bool KeyboardShot(const std::string& mails, const std::string& dir) {
-    TForm1 form(mails);
+    MainWindow form(mails);
     form.show();
     form.activateWindow();
     Wait(300);
-    form.BitBtn1->setFocus(Qt::OtherFocusReason);
-    Key(form.BitBtn1, Qt::Key_Tab);
-    QWidget* list = form.LBoxHedder->view();
+    MainWindowProbe::CloseButton(form)->setFocus(Qt::OtherFocusReason);
+    Key(MainWindowProbe::CloseButton(form), Qt::Key_Tab);
+    QWidget* list = MainWindowProbe::MailList(form)->view();
     Key(list, Qt::Key_Down);
     Key(list, Qt::Key_Down);
     Wait(300);

@@ -47,7 +47,7 @@ std::unique_ptr<BackgroundScan> StartEarlyScan(const std::vector<std::string>& a
     }
 }
 
-std::optional<int> StartViewer(std::unique_ptr<TForm1>& form, const std::string& programDir,
+std::optional<int> StartViewer(std::unique_ptr<MainWindow>& form, const std::string& programDir,
                                const std::vector<std::string>& args, const AppFiles& files,
                                const FolderChooser& chooseFolder, BackgroundScan* startedScan) {
     OpenTarget target;
@@ -65,9 +65,9 @@ std::optional<int> StartViewer(std::unique_ptr<TForm1>& form, const std::string&
         toolkit::ShowMessageBox(nullptr, messages::OpenFailedCaption(), target.error, toolkit::MessageKind::Error);
         return 1;
     }
-    form = std::make_unique<TForm1>(target.folder, files, nullptr, startedScan);
+    form = std::make_unique<MainWindow>(target.folder, files, nullptr, startedScan);
     // A folder asked for by name that holds no mail is a failure to open it.
-    if (form->CloseOnShow) return args.empty() ? 0 : 1;
+    if (form->ClosesOnShow()) return args.empty() ? 0 : 1;
     if (chooses || !args.empty()) form->RememberFolder();
     form->show();
     // Shown first, so the list knows its height when it scrolls to the mail.

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "folder_chooser.h"
-#include "qibvp.h"
+#include "main_window.h"
 #include "settings_location.h"
 
 // Shows the window on the folder or mail file of args; without one, on
@@ -19,7 +19,7 @@
 // mails (after a message box), 0 for its own folder without mails and for a
 // cancelled chooser.
 // A scan started early of the folder it opens is taken instead of a new one.
-std::optional<int> StartViewer(std::unique_ptr<TForm1>& form, const std::string& programDir,
+std::optional<int> StartViewer(std::unique_ptr<MainWindow>& form, const std::string& programDir,
                                const std::vector<std::string>& args, const AppFiles& files,
                                const FolderChooser& chooseFolder = ChooseMailFolder,
                                BackgroundScan* startedScan = nullptr);

@@ -16,7 +16,8 @@
 #include "application.h"
 #include "header_list_box.h"
 #include "message_box.h"
-#include "qibvp.h"
+#include "main_window.h"
+#include "main_window_probe.h"
 #include "qt_text.h"
 #include "sjis_unicode.h"
 
@@ -40,24 +41,24 @@ int main(int argc, char** argv) {
 
     QElapsedTimer wall;
     wall.start();
-    TForm1 form(argv[1]);
+    MainWindow form(argv[1]);
     form.show();
     QApplication::processEvents();
     std::printf("start-up: %lld ms wall for %d mails\n", static_cast<long long>(wall.elapsed()),
                 static_cast<int>(form.Rows().size()));
     if (startupOnly) return 0;
 
-    form.LBoxHedder->SetItemIndex(static_cast<int>(form.Rows().size() / 2));
+    MainWindowProbe::MailList(form)->SetItemIndex(static_cast<int>(form.Rows().size() / 2));
     struct {
         const char* name;
         QAction* action;
-    } sorts[] = {{"name", form.A_SortName},
-                 {"subject", form.A_SortDaimoku},
-                 {"address", form.A_SortAddress},
-                 {"date", form.A_SortDay}};
+    } sorts[] = {{"name", MainWindowProbe::SortByNameAction(form)},
+                 {"subject", MainWindowProbe::SortBySubjectAction(form)},
+                 {"address", MainWindowProbe::SortByAddressAction(form)},
+                 {"date", MainWindowProbe::SortByDateAction(form)}};
     {
         const std::clock_t cpu = std::clock();
-        form.FillMailList(form.Rows()[0].Index);
+        MainWindowProbe::FillMailList(form, form.Rows()[0].Index);
         std::printf("refill alone: %.1f ms CPU\n", CpuMs(cpu));
         TMailTable copy = form.Rows();
         for (auto sort : {SortByName, SortBySubject, SortByAddress, SortByDate}) {

@@ -34,7 +34,7 @@ void WriteAttachmentFolder(const TempFolder& folder) {
         std::filesystem::copy_file(std::filesystem::path(QIB_SAMPLES_DIR) / name, folder.path() / name);
 }
 
-int RowOf(const TForm1& form, const std::string& name) {
+int RowOf(const MainWindow& form, const std::string& name) {
     for (int r = 0; r < static_cast<int>(form.Rows().size()); ++r)
         if (std::string_view(form.Rows()[static_cast<std::size_t>(r)].FilePath).ends_with(name)) return r;
     return -1;
@@ -52,7 +52,7 @@ struct ForwardedMailShown {
     AttachmentFolder folder;
     TempFolder saveTo;
     MessageLog log;
-    TForm1 form{folder.path().string()};
+    MainWindow form{folder.path().string()};
 };
 
 }  // namespace
@@ -60,24 +60,24 @@ struct ForwardedMailShown {
 TEST(AttachmentCommand, CountedFromTheShownMailAndInBothMenus) {
     AttachmentFolder folder("win_attach_count");
     MessageLog log;
-    TForm1 form(folder.path().string());
-    EXPECT_EQ(form.A_Attach->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+T")));
-    EXPECT_EQ(form.A_Attach->text(), QString::fromUtf8("添付ファイル..."));
-    EXPECT_TRUE(form.PopupMenu1->actions().contains(form.A_Attach));
-    EXPECT_TRUE(form.PopupMenu2->actions().contains(form.A_Attach));
+    MainWindow form(folder.path().string());
+    EXPECT_EQ(AttachmentsAction(form)->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+T")));
+    EXPECT_EQ(AttachmentsAction(form)->text(), QString::fromUtf8("添付ファイル..."));
+    EXPECT_TRUE(ListMenu(form)->actions().contains(AttachmentsAction(form)));
+    EXPECT_TRUE(BodyMenu(form)->actions().contains(AttachmentsAction(form)));
 
     UserSelects(form, RowOf(form, "01_meeting.qib"));
-    EXPECT_EQ(form.AttachmentCount, std::optional<std::size_t>(0));
-    EXPECT_FALSE(form.A_Attach->isEnabled());
+    EXPECT_EQ(form.AttachmentCount(), std::optional<std::size_t>(0));
+    EXPECT_FALSE(AttachmentsAction(form)->isEnabled());
 
     UserSelects(form, RowOf(form, "21_forward_rfc822.qib"));
-    EXPECT_EQ(form.AttachmentCount, std::optional<std::size_t>(2));
-    EXPECT_TRUE(form.A_Attach->isEnabled());
+    EXPECT_EQ(form.AttachmentCount(), std::optional<std::size_t>(2));
+    EXPECT_TRUE(AttachmentsAction(form)->isEnabled());
     form.Hints()->SetCurrentHint({});
-    EXPECT_EQ(form.LblHelp->text(), QString::fromUtf8("添付ファイル 2 件"));
+    EXPECT_EQ(HelpLabel(form)->text(), QString::fromUtf8("添付ファイル 2 件"));
     // A hint takes the label while it is shown; the body stays as the reader gives it.
     form.Hints()->SetCurrentHint(QStringLiteral("hint"));
-    EXPECT_EQ(form.LblHelp->text(), QStringLiteral("hint"));
+    EXPECT_EQ(HelpLabel(form)->text(), QStringLiteral("hint"));
     EXPECT_EQ(Memo(form).toStdString(),
               toolkit::SjisToUtf8(MailBodyText(folder.dir() + "21_forward_rfc822.qib")));
     EXPECT_TRUE(log.messages.empty());
@@ -89,7 +89,7 @@ TEST(AttachmentCommand, DialogListsSavesWithoutReplacingAndOpens) {
 
     std::vector<std::string> starts, opened;
     int runs = 0;
-    form.RunAttachmentDialog = [&](TAttachmentDialog& dialog) {
+    form.Uses().runAttachmentDialog = [&](TAttachmentDialog& dialog) {
         ++runs;
         ASSERT_EQ(dialog.List->topLevelItemCount(), 2);
         EXPECT_EQ(dialog.List->topLevelItem(1)->text(0), QString::fromUtf8("議事録.txt"));
@@ -113,11 +113,11 @@ TEST(AttachmentCommand, DialogListsSavesWithoutReplacingAndOpens) {
         EXPECT_TRUE(dialog.Status->text().startsWith(QString::fromUtf8("1 件を保存しました")));
         QTest::mouseClick(dialog.OpenButton, Qt::LeftButton);
     };
-    form.A_Attach->trigger();
+    AttachmentsAction(form)->trigger();
     ASSERT_EQ(runs, 1);
     EXPECT_TRUE(log.messages.empty());
     EXPECT_EQ(starts, (std::vector<std::string>{"", saveTo.path().string()}));
-    EXPECT_EQ(form.LastAttachmentFolder, saveTo.path().string());
+    EXPECT_EQ(form.LastAttachmentFolder(), saveTo.path().string());
 
     const std::string minutes = ReadFile(saveTo.path() / "議事録.txt");
     EXPECT_EQ(minutes.size(), 93u);
@@ -134,7 +134,7 @@ TEST(AttachmentCommand, ErrorsNameTheFileAndItsReason) {
     ForwardedMailShown shown("win_attach_error");
     auto& [folder, saveTo, log, form] = shown;
     std::string chosen = saveTo.path().string() + "/missing";
-    form.RunAttachmentDialog = [&](TAttachmentDialog& dialog) {
+    form.Uses().runAttachmentDialog = [&](TAttachmentDialog& dialog) {
         dialog.ChooseFolder = [&](QWidget*, const std::string&) { return chosen; };
         QTest::mouseClick(dialog.SaveButton, Qt::LeftButton);
         // Files may grow to 100 bytes only: the forwarded mail cannot be written whole.
@@ -142,7 +142,7 @@ TEST(AttachmentCommand, ErrorsNameTheFileAndItsReason) {
         const FileSizeLimit limit(100);
         QTest::mouseClick(dialog.SaveButton, Qt::LeftButton);
     };
-    form.A_Attach->trigger();
+    AttachmentsAction(form)->trigger();
     ASSERT_EQ(log.messages.size(), 2u);
     EXPECT_NE(log.messages[0].text.find("missing"), std::string::npos) << log.messages[0].text;
     const std::string second = toolkit::SjisToUtf8(log.messages[1].text);

@@ -29,10 +29,10 @@ void WriteSeminarFolder(const TempFolder& folder) {
     folder.Write("e.qib", Mail("Seminar room", "semi", "5 Jan 2003 00:00:00 +0900", "fifth"));
 }
 
-std::vector<int> SelectedRows(const TForm1& form) {
+std::vector<int> SelectedRows(const MainWindow& form) {
     std::vector<int> rows;
-    for (int i = 0; i < form.LBoxHedder->Count(); ++i)
-        if (form.LBoxHedder->Selected(i)) rows.push_back(i);
+    for (int i = 0; i < MailList(form)->Count(); ++i)
+        if (MailList(form)->Selected(i)) rows.push_back(i);
     return rows;
 }
 
@@ -50,14 +50,14 @@ TEST(FindMails, SelectsEveryMatchAndMakesTheFirstCurrent) {
     TempFolder folder("find_fields");
     WriteSeminarFolder(folder);
     MessageLog log;
-    TForm1 form(folder.dir());
+    MainWindow form(folder.dir());
     form.show();
     UserSelects(form, 3);
 
     // Half-width katakana finds the full-width subject and back.
     form.FindAndSelect(Request("ｾﾐﾅｰ"));
     EXPECT_EQ(SelectedRows(form), (std::vector<int>{0, 2}));
-    EXPECT_EQ(form.LBoxHedder->ItemIndex(), 0);
+    EXPECT_EQ(MailList(form)->ItemIndex(), 0);
     EXPECT_EQ(Memo(form), "first");
 
     // The sender's name and address; only the first when asked so.
@@ -70,9 +70,9 @@ TEST(FindMails, SelectsEveryMatchAndMakesTheFirstCurrent) {
     EXPECT_EQ(SelectedRows(form), (std::vector<int>{0}));
 
     // After a resort the first match is the topmost row of the list as shown.
-    form.A_SortName->trigger();  // descending: eve(semi), dave, carol, bob, alice
+    SortByNameAction(form)->trigger();  // descending: eve(semi), dave, carol, bob, alice
     form.FindAndSelect(Request("セミナー"));
-    EXPECT_EQ(form.LBoxHedder->ItemIndex(), 2);
+    EXPECT_EQ(MailList(form)->ItemIndex(), 2);
     EXPECT_EQ(Memo(form), "third");
     EXPECT_EQ(SelectedRows(form), (std::vector<int>{2, 4}));
     EXPECT_TRUE(log.messages.empty());
@@ -82,7 +82,7 @@ TEST(FindMails, BodySearchAndNoMatch) {
     TempFolder folder("find_body");
     WriteSeminarFolder(folder);
     MessageLog log;
-    TForm1 form(folder.dir());
+    MainWindow form(folder.dir());
     form.show();
     UserSelects(form, 3);
 
@@ -114,11 +114,11 @@ TEST(FindMails, CancelLeavesTheSelectionAsItWas) {
         folder.Write("m" + std::to_string(i) + ".qib",
                      Mail("Mail", "n", std::to_string(1 + i % 28) + " Jan 2003 00:00:00 +0900", "needle " + std::to_string(i)));
     MessageLog log;
-    TForm1 form(folder.dir());
+    MainWindow form(folder.dir());
     form.show();
     UserSelects(form, 7);
     const QString before = Memo(form);
-    form.FindProgressDelayMs = 0;
+    form.Uses().findProgressDelayMs = 0;
     bool sawProgress = false;
     QTimer::singleShot(0, &form, [&] {
         if (auto* progress = form.findChild<QProgressDialog*>(QStringLiteral("FindProgress"))) {
@@ -132,7 +132,7 @@ TEST(FindMails, CancelLeavesTheSelectionAsItWas) {
     EXPECT_TRUE(log.messages.empty());
     EXPECT_EQ(SelectedRows(form), (std::vector<int>{7}));
     EXPECT_EQ(Memo(form), before);
-    EXPECT_TRUE(form.A_Find->isEnabled());
+    EXPECT_TRUE(FindAction(form)->isEnabled());
     EXPECT_EQ(form.findChild<QProgressDialog*>(), nullptr);
 
     // A window closed during the search ends it too.
@@ -152,13 +152,13 @@ TEST(FindMails, CommandDialogAndHint) {
     TempFolder folder("find_command");
     WriteSeminarFolder(folder);
     MessageLog log;
-    TForm1 form(folder.dir());
+    MainWindow form(folder.dir());
     form.show();
 
-    EXPECT_EQ(form.A_Find->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+F")));
-    EXPECT_TRUE(form.PopupMenu1->actions().contains(form.A_Find));
-    emit form.PopupMenu1->hovered(form.A_Find);
-    EXPECT_EQ(form.LblHelp->text(), QString::fromUtf8("題目・送者・番地・本文からメールを探して選択します。\n"
+    EXPECT_EQ(FindAction(form)->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+F")));
+    EXPECT_TRUE(ListMenu(form)->actions().contains(FindAction(form)));
+    emit ListMenu(form)->hovered(FindAction(form));
+    EXPECT_EQ(HelpLabel(form)->text(), QString::fromUtf8("題目・送者・番地・本文からメールを探して選択します。\n"
                                                       "選択したメールはそのまま印刷できます"));
 
     // The real dialog: body off and all matches on at first; OK needs a text and a field.
@@ -177,20 +177,20 @@ TEST(FindMails, CommandDialogAndHint) {
         dialog->ChkSubject->setChecked(true);
         dialog->BtnOk->click();
     });
-    form.A_Find->trigger();
+    FindAction(form)->trigger();
     ASSERT_TRUE(sawDialog);
     EXPECT_EQ(SelectedRows(form), (std::vector<int>{0, 2}));
-    EXPECT_EQ(toolkit::SjisToQString(form.LastFind.query.text), QString::fromUtf8("ｾﾐﾅｰ"));
-    EXPECT_FALSE(form.LastFind.query.fromName);
+    EXPECT_EQ(toolkit::SjisToQString(form.LastFind().query.text), QString::fromUtf8("ｾﾐﾅｰ"));
+    EXPECT_FALSE(form.LastFind().query.fromName);
 
     // The next find offers the last one; a cancelled dialog changes nothing.
     FindRequest offered;
-    form.ExecuteFindDialog = [&](QWidget*, FindRequest& request) {
+    form.Uses().runFindDialog = [&](QWidget*, FindRequest& request) {
         offered = request;
         return false;
     };
     UserSelects(form, 3);
-    form.A_Find->trigger();
-    EXPECT_EQ(offered.query.text, form.LastFind.query.text);
+    FindAction(form)->trigger();
+    EXPECT_EQ(offered.query.text, form.LastFind().query.text);
     EXPECT_EQ(SelectedRows(form), (std::vector<int>{3}));
 }

@@ -116,7 +116,7 @@ TEST(InstalledProgram, WithoutAnArgumentTheChooserOpensAFolderAndCancelEndsQuiet
     {  // Cancel at once: status 0, no box, no window.
         MessageLog log;
         ChooserScript script;
-        std::unique_ptr<TForm1> window;
+        std::unique_ptr<MainWindow> window;
         EXPECT_EQ(StartViewer(window, installed.root.dir() + "bin", {}, installed.files, script.Chooser()), 0);
         EXPECT_EQ(script.starts.size(), 1u);
         EXPECT_EQ(script.starts[0], "");  // nothing remembered yet: the chooser starts at home
@@ -126,7 +126,7 @@ TEST(InstalledProgram, WithoutAnArgumentTheChooserOpensAFolderAndCancelEndsQuiet
     {  // A folder without mails, one that vanished, then one with mails.
         MessageLog log;
         ChooserScript script({empty.path().string(), gone, mails.path().string()});
-        std::unique_ptr<TForm1> window;
+        std::unique_ptr<MainWindow> window;
         EXPECT_EQ(StartViewer(window, installed.root.dir() + "bin", {}, installed.files, script.Chooser()),
                   std::nullopt);
         ASSERT_EQ(log.messages.size(), 2u);
@@ -139,7 +139,7 @@ TEST(InstalledProgram, WithoutAnArgumentTheChooserOpensAFolderAndCancelEndsQuiet
         EXPECT_EQ(script.starts, (std::vector<std::string>{"", empty.path().string(), gone}));
         ASSERT_TRUE(window);
         EXPECT_TRUE(window->isVisible());
-        EXPECT_EQ(window->MailFolder, mails.dir());
+        EXPECT_EQ(window->Folder(), mails.dir());
         EXPECT_EQ(window->Rows().size(), 5u);
         EXPECT_EQ(Memo(*window), "body one");
         EXPECT_EQ(window->StringsPrinter1->FileName(), mails.path().string());
@@ -148,13 +148,13 @@ TEST(InstalledProgram, WithoutAnArgumentTheChooserOpensAFolderAndCancelEndsQuiet
     {  // The next start opens the folder shown last without asking, and the title names it.
         MessageLog log;
         ChooserScript script;
-        std::unique_ptr<TForm1> window;
+        std::unique_ptr<MainWindow> window;
         EXPECT_EQ(StartViewer(window, installed.root.dir() + "bin", {}, installed.files, script.Chooser()),
                   std::nullopt);
         EXPECT_TRUE(script.starts.empty());
         EXPECT_TRUE(log.messages.empty());
         ASSERT_TRUE(window);
-        EXPECT_EQ(window->MailFolder, mails.dir());
+        EXPECT_EQ(window->Folder(), mails.dir());
         EXPECT_EQ(window->windowTitle(), QString::fromUtf8("QIBビューワ - ") + QString::fromStdString(mails.path().string()));
         // The help label sends the installed program's user to the folder command, not beside the program.
         EXPECT_TRUE(window->statusTip().contains(QString::fromUtf8("フォルダを開く")));
@@ -165,7 +165,7 @@ TEST(InstalledProgram, WithoutAnArgumentTheChooserOpensAFolderAndCancelEndsQuiet
             std::filesystem::rename(entry.path(), empty.path() / entry.path().filename());
         MessageLog log;
         ChooserScript script;
-        std::unique_ptr<TForm1> window;
+        std::unique_ptr<MainWindow> window;
         EXPECT_EQ(StartViewer(window, installed.root.dir() + "bin", {}, installed.files, script.Chooser()), 0);
         EXPECT_EQ(script.starts, (std::vector<std::string>{mails.dir()}));
         for (const auto& entry : std::filesystem::directory_iterator(empty.path()))
@@ -175,7 +175,7 @@ TEST(InstalledProgram, WithoutAnArgumentTheChooserOpensAFolderAndCancelEndsQuiet
     {
         MessageLog log;
         ChooserScript script;
-        std::unique_ptr<TForm1> window;
+        std::unique_ptr<MainWindow> window;
         EXPECT_EQ(StartViewer(window, installed.root.dir() + "bin", {mails.dir() + "c.qib"}, installed.files,
                               script.Chooser()),
                   std::nullopt);
@@ -192,7 +192,7 @@ TEST(InstalledProgram, APortableProgramWithoutAnArgumentNeverAsks) {
     TempFolder program("portable_noarg");
     MessageLog log;
     ChooserScript script({program.path().string()});
-    std::unique_ptr<TForm1> window;
+    std::unique_ptr<MainWindow> window;
     EXPECT_EQ(StartViewer(window, program.dir(), {}, PortableAppFiles(program.dir()), script.Chooser()), 0);
     EXPECT_TRUE(script.starts.empty());
     ASSERT_EQ(log.messages.size(), 1u);
@@ -212,34 +212,34 @@ TEST(OpenFolderCommand, SwitchesTheWindowToTheChosenFolderOrKeepsItsOwn) {
     std::filesystem::create_directory(second.path() / "folder.qib");  // cannot be read: reported once
 
     MessageLog log;
-    TForm1 form(first.dir(), AppFiles{config.dir() + "print.ini", first.dir() + "qibv.txt"});
+    MainWindow form(first.dir(), AppFiles{config.dir() + "print.ini", first.dir() + "qibv.txt"});
     form.show();
     ChooserScript script({"", empty.path().string(), empty.dir() + "gone", second.path().string()});
-    form.ChooseFolder = script.Chooser();
+    form.Uses().chooseFolder = script.Chooser();
 
     // Next to the find command in the list's menu, and on the window with its own key.
-    const QList<QAction*> menu = form.PopupMenu1->actions();
-    const auto find = std::find(menu.begin(), menu.end(), form.A_Find);
+    const QList<QAction*> menu = ListMenu(form)->actions();
+    const auto find = std::find(menu.begin(), menu.end(), FindAction(form));
     ASSERT_NE(find, menu.end());
-    EXPECT_EQ(*(find + 1), form.A_OpenFolder);
+    EXPECT_EQ(*(find + 1), OpenFolderAction(form));
     EXPECT_TRUE((*(find + 2))->isSeparator());
-    EXPECT_TRUE(form.actions().contains(form.A_OpenFolder));
-    EXPECT_EQ(form.A_OpenFolder->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_O));
-    EXPECT_EQ(form.A_OpenFolder->text(), QString::fromUtf8("フォルダを開く..."));
+    EXPECT_TRUE(form.actions().contains(OpenFolderAction(form)));
+    EXPECT_EQ(OpenFolderAction(form)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_O));
+    EXPECT_EQ(OpenFolderAction(form)->text(), QString::fromUtf8("フォルダを開く..."));
 
     const auto unchanged = [&] {
-        EXPECT_EQ(form.MailFolder, first.dir());
+        EXPECT_EQ(form.Folder(), first.dir());
         EXPECT_EQ(Subjects(form), (std::vector<std::string>{" Only"}));
         EXPECT_EQ(form.StringsPrinter1->FileName(), first.path().string());
     };
-    form.A_OpenFolder->trigger();
+    OpenFolderAction(form)->trigger();
     WaitForJob(form);  // cancelled
     unchanged();
     EXPECT_TRUE(log.messages.empty());
-    form.A_OpenFolder->trigger();
+    OpenFolderAction(form)->trigger();
     WaitForJob(form);  // no mail
     unchanged();
-    form.A_OpenFolder->trigger();
+    OpenFolderAction(form)->trigger();
     WaitForJob(form);  // cannot be read
     unchanged();
     ASSERT_EQ(log.messages.size(), 2u);
@@ -249,23 +249,23 @@ TEST(OpenFolderCommand, SwitchesTheWindowToTheChosenFolderOrKeepsItsOwn) {
     EXPECT_FALSE(std::filesystem::exists(config.path() / "print.ini"));
 
     // The read-me shown meanwhile gives way to the new folder for good.
-    form.A_About->trigger();
-    ASSERT_TRUE(form.TimReadme->isActive());
-    form.LBoxHedder->SetSelected(0, true);
-    QScrollBar* sideways = form.LBoxHedder->view()->horizontalScrollBar();
-    form.LBoxHedder->SetSectionWidth(0, 3000);
+    ShowReadmeAction(form)->trigger();
+    ASSERT_TRUE(ReadmeTimer(form)->isActive());
+    MailList(form)->SetSelected(0, true);
+    QScrollBar* sideways = MailList(form)->view()->horizontalScrollBar();
+    MailList(form)->SetSectionWidth(0, 3000);
     sideways->setValue(sideways->maximum());
     ASSERT_GT(sideways->value(), 0);
-    form.A_OpenFolder->trigger();
+    OpenFolderAction(form)->trigger();
     WaitForJob(form);
     EXPECT_EQ(sideways->value(), 0);  // the new list starts at its subjects
-    EXPECT_FALSE(form.TimReadme->isActive());
-    EXPECT_EQ(form.MailFolder, second.dir());
+    EXPECT_FALSE(ReadmeTimer(form)->isActive());
+    EXPECT_EQ(form.Folder(), second.dir());
     EXPECT_EQ(form.Rows().size(), 7u);
     EXPECT_EQ(Subjects(form), (std::vector<std::string>{"", "", " First", " Second", " Third", " Fourth", " Fifth"}));
     EXPECT_EQ(form.StringsPrinter1->FileName(), second.path().string());
-    EXPECT_EQ(form.ListWidth(), form.ColumnWidths.listWidth);
-    EXPECT_FALSE(form.LBoxHedder->Selected(0));
+    EXPECT_EQ(form.ListWidth(), form.Widths().listWidth);
+    EXPECT_FALSE(MailList(form)->Selected(0));
     ASSERT_EQ(log.messages.size(), 3u);  // the unreadable entry, named as at start
     EXPECT_EQ(log.messages[2].caption, messages::UnreadableCaption());
     EXPECT_TRUE(Contains(log.messages[2].text, "folder.qib"));
@@ -283,11 +283,11 @@ TEST(OpenFolderCommand, ASettingsFileThatCannotBeWrittenCostsNothing) {
     // The settings "file" is a folder: it can be neither read nor replaced.
     std::filesystem::create_directories(first.path() / "print.ini");
     MessageLog log;
-    TForm1 form(first.dir());
-    form.ChooseFolder = [&](QWidget*, const std::string&) { return second.path().string(); };
-    form.A_OpenFolder->trigger();
+    MainWindow form(first.dir());
+    form.Uses().chooseFolder = [&](QWidget*, const std::string&) { return second.path().string(); };
+    OpenFolderAction(form)->trigger();
     WaitForJob(form);
-    EXPECT_EQ(form.MailFolder, second.dir());
+    EXPECT_EQ(form.Folder(), second.dir());
     EXPECT_TRUE(log.messages.empty());
 }
 
@@ -297,28 +297,28 @@ TEST(OpenFolderCommand, WaitsForAFindThatReadsTheBodies) {
     WriteFolder(first);
     second.Write("x.qib", Mail("Other", "o", "1 Jan 2003 00:00:00 +0900", "other"));
     MessageLog log;
-    TForm1 form(first.dir());
+    MainWindow form(first.dir());
     int asked = 0;
-    form.ChooseFolder = [&](QWidget*, const std::string&) {
+    form.Uses().chooseFolder = [&](QWidget*, const std::string&) {
         ++asked;
         return second.path().string();
     };
     // The key pressed while the bodies are read: the search lets it through.
-    QTimer::singleShot(0, form.A_OpenFolder, &QAction::trigger);
+    QTimer::singleShot(0, OpenFolderAction(form), &QAction::trigger);
     FindRequest request;
     request.query.text = "four";
     request.query.body = true;
     form.FindAndSelect(request);
     WaitForJob(form);
     EXPECT_EQ(asked, 0);
-    EXPECT_EQ(form.MailFolder, first.dir());
+    EXPECT_EQ(form.Folder(), first.dir());
     EXPECT_EQ(Memo(form), "body four");
 
-    form.A_OpenFolder->trigger();
+    OpenFolderAction(form)->trigger();
 
     WaitForJob(form);  // once the find has ended
     EXPECT_EQ(asked, 1);
-    EXPECT_EQ(form.MailFolder, second.dir());
+    EXPECT_EQ(form.Folder(), second.dir());
 }
 
 TEST(CommandLine, HelpAndVersionGoToStandardOutput) {

@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "../strprint/print_test_support.h"
-#include "qibvp.h"
+#include "main_window.h"
 #include "sjis_unicode.h"
 #include "splitter_bar.h"
 #include "strings_printer.h"
@@ -19,17 +19,21 @@ TEST(MainWindow, HugeColumnEstimatesStopAtTheWindow) {
     TempFolder folder("win_huge_widths");
     WriteFolder(folder);
     MessageLog log;
-    TForm1 form(folder.path().string());
+    MainWindow form(folder.path().string());
     form.resize(900, 600);
     constexpr int32_t most = std::numeric_limits<int32_t>::max();
-    form.ColumnWidths = {most, most, most, most, most, most};
+    MailScan scan;
+    scan.table = form.Rows();
+    scan.sortedByDate = true;
+    scan.columnWidths = {most, most, most, most, most, most};
+    form.FolderModel().Adopt(form.Folder(), std::move(scan));
 
-    form.A_Header->trigger();
-    EXPECT_EQ(form.ListWidth(), form.PnlHyouji->contentsRect().width() - form.Spt1->width() - 15);
+    ShowSubjectsAction(form)->trigger();
+    EXPECT_EQ(form.ListWidth(), ViewPanel(form)->contentsRect().width() - Splitter(form)->width() - 15);
 
-    form.A_Mid->trigger();
+    FirstLayoutAction(form)->trigger();
     EXPECT_EQ(form.ListWidth(), QWIDGETSIZE_MAX);
-    EXPECT_GE(form.MmoHonbun->geometry().left(), 0);
+    EXPECT_GE(BodyView(form)->geometry().left(), 0);
     EXPECT_TRUE(log.messages.empty());
 }
 

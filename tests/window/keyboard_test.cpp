@@ -12,7 +12,7 @@ using namespace window_test;
 namespace {
 
 // The window shown and active, so that keys and focus behave as for a user.
-void ShowActive(TForm1& form) {
+void ShowActive(MainWindow& form) {
     form.show();
     form.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
@@ -26,12 +26,12 @@ TEST(Keyboard, TabAndShiftTabVisitTheListTheBodyAndTheButtons) {
     TempFolder folder("keys_tab");
     WriteFolder(folder);
     MessageLog log;
-    TForm1 form(folder.dir());
-    form.LBoxHedder->view()->setObjectName(QStringLiteral("LBoxHedderView"));
+    MainWindow form(folder.dir());
+    MailList(form)->view()->setObjectName(QStringLiteral("mailListView"));
     ShowActive(form);
-    const QStringList cycle = {"LBoxHedderView", "MmoHonbun", "Btn1", "Btn2", "Btn3", "BitBtn2", "BitBtn1"};
+    const QStringList cycle = {"mailListView", "bodyView", "showSubjectsButton", "firstLayoutButton", "showBodyButton", "printButton", "closeButton"};
 
-    form.BitBtn1->setFocus(Qt::OtherFocusReason);
+    CloseButton(form)->setFocus(Qt::OtherFocusReason);
     QStringList forward;
     for (int i = 0; i < cycle.size(); ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -51,17 +51,17 @@ TEST(Keyboard, TheListGainsFocusWithoutACurrentRowAndKeysMoveIt) {
     TempFolder folder("keys_rows");
     WriteFolder(folder);
     MessageLog log;
-    TForm1 form(folder.dir());
+    MainWindow form(folder.dir());
     ShowActive(form);
-    form.LBoxHedder->SetItemIndex(-1);
-    form.A_SortDay->trigger();  // rows First..Fifth; no current row, an empty body
+    MailList(form)->SetItemIndex(-1);
+    SortByDateAction(form)->trigger();  // rows First..Fifth; no current row, an empty body
     ASSERT_EQ(Memo(form), "");
-    auto* list = form.LBoxHedder->view();
+    auto* list = MailList(form)->view();
 
-    form.BitBtn1->setFocus(Qt::OtherFocusReason);
-    QTest::keyClick(form.BitBtn1, Qt::Key_Tab);
+    CloseButton(form)->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(CloseButton(form), Qt::Key_Tab);
     ASSERT_EQ(QApplication::focusWidget(), list);
-    EXPECT_EQ(form.LBoxHedder->ItemIndex(), -1);
+    EXPECT_EQ(MailList(form)->ItemIndex(), -1);
     EXPECT_EQ(Memo(form), "");
     // The list shows it has the keys, current row or none.
     const auto framed = [list] {
@@ -88,21 +88,21 @@ TEST(Keyboard, TheListGainsFocusWithoutACurrentRowAndKeysMoveIt) {
     };
     for (const Step& step : steps) {
         QTest::keyClick(list, step.key, step.modifiers);
-        EXPECT_EQ(form.LBoxHedder->ItemIndex(), step.current) << step.body;
+        EXPECT_EQ(MailList(form)->ItemIndex(), step.current) << step.body;
         EXPECT_EQ(Memo(form).toStdString(), step.body);
         std::vector<int> selected;
-        for (int r = 0; r < form.LBoxHedder->Count(); ++r)
-            if (form.LBoxHedder->Selected(r)) selected.push_back(r);
+        for (int r = 0; r < MailList(form)->Count(); ++r)
+            if (MailList(form)->Selected(r)) selected.push_back(r);
         EXPECT_EQ(selected, step.selected) << step.body;
     }
 
     // Left and right scroll sideways and leave the row where it is.
-    form.LBoxHedder->SetSectionWidth(0, 3000);
+    MailList(form)->SetSectionWidth(0, 3000);
     QTest::keyClick(list, Qt::Key_Right);
     EXPECT_GT(list->horizontalScrollBar()->value(), 0);
     QTest::keyClick(list, Qt::Key_Left);
     EXPECT_EQ(list->horizontalScrollBar()->value(), 0);
-    EXPECT_EQ(form.LBoxHedder->ItemIndex(), 0);
+    EXPECT_EQ(MailList(form)->ItemIndex(), 0);
     EXPECT_EQ(list->currentIndex().column(), 0);
 
     QTest::keyClick(list, Qt::Key_Tab);
@@ -110,9 +110,9 @@ TEST(Keyboard, TheListGainsFocusWithoutACurrentRowAndKeysMoveIt) {
     list->setFocus(Qt::OtherFocusReason);
 
     // Without a current row, End goes to the last row rather than the first.
-    form.LBoxHedder->SetItemIndex(-1);
+    MailList(form)->SetItemIndex(-1);
     QTest::keyClick(list, Qt::Key_End);
-    EXPECT_EQ(form.LBoxHedder->ItemIndex(), 4);
+    EXPECT_EQ(MailList(form)->ItemIndex(), 4);
     EXPECT_EQ(Memo(form), "body five");
 
     // Home and End keep the subjects in sight: no sideways scroll to the last column.
@@ -129,14 +129,14 @@ TEST(Keyboard, TheBodyScrollsByKeysWithAVisibleCaret) {
     for (int i = 1; i <= 300; ++i) body += "line " + std::to_string(i) + "\r\n";
     folder.Write("long.qib", Mail("Long", "alice", "1 Jan 2003 00:00:00 +0900", body));
     MessageLog log;
-    TForm1 form(folder.dir());
+    MainWindow form(folder.dir());
     ShowActive(form);
-    QPlainTextEdit* memo = form.MmoHonbun;
+    QPlainTextEdit* memo = BodyView(form);
     QScrollBar* bar = memo->verticalScrollBar();
     ASSERT_GT(bar->maximum(), 0);
 
-    form.LBoxHedder->view()->setFocus(Qt::OtherFocusReason);
-    QTest::keyClick(form.LBoxHedder->view(), Qt::Key_Tab);
+    MailList(form)->view()->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(MailList(form)->view(), Qt::Key_Tab);
     ASSERT_EQ(QApplication::focusWidget(), memo);
     EXPECT_EQ(bar->value(), 0);
 
@@ -161,8 +161,8 @@ TEST(Keyboard, CtrlQClosesTheWindow) {
     TempFolder folder("keys_quit");
     WriteFolder(folder);
     MessageLog log;
-    TForm1 form(folder.dir());
+    MainWindow form(folder.dir());
     ShowActive(form);
-    QTest::keyClick(form.LBoxHedder->view(), Qt::Key_Q, Qt::ControlModifier);
+    QTest::keyClick(MailList(form)->view(), Qt::Key_Q, Qt::ControlModifier);
     EXPECT_FALSE(form.isVisible());
 }

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "header_list_box.h"
-#include "qibvp.h"
+#include "main_window.h"
 #include "qt_text.h"
 #include "temp_folder.h"
 #include "window_test_support.h"
@@ -65,21 +65,21 @@ TEST(ListColumns, WindowShowsTheDateUnderTheDateColumn) {
     folder.Write("b.qib", Mail("tab\there", "bob", "2 Jan 2003 10:00:00 +0900 (JST)", "two"));
     folder.Write("c.qib", "Subject: undated\r\n\r\nthree\r\n");
     MessageLog log;
-    TForm1 form(folder.dir());
-    ASSERT_EQ(form.LBoxHedder->Count(), 3);
-    EXPECT_EQ(Shown(*form.LBoxHedder, 0), (std::vector<QString>{" undated", "", "", ""}));
-    EXPECT_EQ(Shown(*form.LBoxHedder, 1),
+    MainWindow form(folder.dir());
+    ASSERT_EQ(MailList(form)->Count(), 3);
+    EXPECT_EQ(Shown(*MailList(form), 0), (std::vector<QString>{" undated", "", "", ""}));
+    EXPECT_EQ(Shown(*MailList(form), 1),
               (std::vector<QString>{" Re: a;b", "03/01/01", "Suzuki; Ichiro", "Suzuki; Ichiro@example.jp"}));
-    const std::vector<QString> tabbed = Shown(*form.LBoxHedder, 2);
+    const std::vector<QString> tabbed = Shown(*MailList(form), 2);
     ASSERT_EQ(tabbed.size(), 4u);
     EXPECT_EQ(tabbed[0], " tab here");
     EXPECT_EQ(tabbed[1], "03/01/02");
     EXPECT_EQ(tabbed[2], "bob");
 
     // Copied rows keep the row text: fields joined by ';', no date for a mail without one.
-    form.LBoxHedder->SetSelected(0, true);
-    form.LBoxHedder->SetSelected(1, true);
-    form.A_HedCopy->trigger();
+    MailList(form)->SetSelected(0, true);
+    MailList(form)->SetSelected(1, true);
+    CopyMailRowsAction(form)->trigger();
     EXPECT_EQ(QApplication::clipboard()->text(),
               QString::fromUtf8(" undated;;;\n Re: a;b;03/01/01;Suzuki; Ichiro;Suzuki; Ichiro@example.jp"));
 }

@@ -78,17 +78,17 @@ TEST(OpenFolder, WindowOnAFolderShowsItsMailsAndNamesItInPrintouts) {
     TempFolder mails("open_mails");
     WriteFolder(mails);
     MessageLog log;
-    std::unique_ptr<TForm1> window;
+    std::unique_ptr<MainWindow> window;
     EXPECT_EQ(StartViewer(window, program.dir(), {mails.path().string()}, PortableAppFiles(program.dir())),
               std::nullopt);
     ASSERT_TRUE(window);
-    const TForm1& form = *window;
+    const MainWindow& form = *window;
     EXPECT_TRUE(form.isVisible());
     EXPECT_TRUE(log.messages.empty());
-    EXPECT_FALSE(form.CloseOnShow);
-    EXPECT_EQ(form.MailFolder, mails.dir());
-    EXPECT_EQ(form.IniPath, program.dir() + "print.ini");
-    EXPECT_EQ(form.ReadmePath, program.dir() + "qibv.txt");
+    EXPECT_FALSE(form.ClosesOnShow());
+    EXPECT_EQ(form.Folder(), mails.dir());
+    EXPECT_EQ(form.SettingsPath(), program.dir() + "print.ini");
+    EXPECT_EQ(form.ReadmePath(), program.dir() + "qibv.txt");
     EXPECT_EQ(form.Rows().size(), 5u);
     EXPECT_EQ(Memo(form), "body one");
     EXPECT_EQ(form.StringsPrinter1->FileName(), mails.path().string());
@@ -102,21 +102,21 @@ TEST(OpenFolder, WindowOnAMailFileMakesItCurrentScrolledToAndShown) {
     }
     MessageLog log;
     const std::string mailPath = mails.dir() + "m290.qib";
-    std::unique_ptr<TForm1> window;
+    std::unique_ptr<MainWindow> window;
     ASSERT_EQ(StartViewer(window, "/program", {mailPath}, PortableAppFiles(mails.dir())), std::nullopt);
-    TForm1& form = *window;
-    const int row = form.LBoxHedder->ItemIndex();
+    MainWindow& form = *window;
+    const int row = MailList(form)->ItemIndex();
     ASSERT_GE(row, 0);
     EXPECT_EQ(form.Rows()[static_cast<std::size_t>(row)].FilePath, mailPath);
-    EXPECT_TRUE(form.LBoxHedder->Selected(row));
+    EXPECT_TRUE(MailList(form)->Selected(row));
     EXPECT_EQ(Memo(form), "body 290");
     QApplication::processEvents();
-    auto* view = form.LBoxHedder->view();
+    auto* view = MailList(form)->view();
     EXPECT_TRUE(view->viewport()->rect().contains(view->visualRect(view->model()->index(row, 0)).center()));
     EXPECT_GT(view->verticalScrollBar()->value(), 0);
 
     EXPECT_FALSE(form.SelectMailFile(mails.dir() + "other.qib"));
-    EXPECT_EQ(form.LBoxHedder->ItemIndex(), row);
+    EXPECT_EQ(MailList(form)->ItemIndex(), row);
 }
 
 TEST(OpenFolder, WhatCannotBeOpenedEndsTheProgramWithStatusOne) {
@@ -132,7 +132,7 @@ TEST(OpenFolder, WhatCannotBeOpenedEndsTheProgramWithStatusOne) {
     };
     for (const auto& c : cases) {
         MessageLog log;
-        std::unique_ptr<TForm1> window;
+        std::unique_ptr<MainWindow> window;
         EXPECT_EQ(StartViewer(window, empty.dir(), c.args, PortableAppFiles(empty.dir())), c.status);
         ASSERT_EQ(log.messages.size(), 1u);
         EXPECT_EQ(log.messages[0].caption, c.caption);
@@ -175,13 +175,13 @@ TEST(SettingsLocation, TheUsersFolderIsMadeOnTheFirstSaveAndTheInstalledReadmeSh
     const AppFiles files = LocateAppFiles(mails.dir(), config.dir() + "qibv", doc.dir(),
                                           [](const std::string&) { return false; });
     MessageLog log;
-    TForm1 form(mails.dir(), files);
-    ASSERT_TRUE(form.ReadmeExists);
-    form.A_About->trigger();
+    MainWindow form(mails.dir(), files);
+    ASSERT_TRUE(form.ReadmeExists());
+    ShowReadmeAction(form)->trigger();
     EXPECT_EQ(Memo(form), "read me");
 
     form.ExecuteStringsPrint = [](TStringsPrinter*, const toolkit::StringList*) { return true; };
-    form.A_PrnOut->trigger();
+    PrintMailsAction(form)->trigger();
     EXPECT_TRUE(log.messages.empty());
     EXPECT_TRUE(std::filesystem::is_regular_file(config.path() / "qibv" / "print.ini"));
     EXPECT_FALSE(std::filesystem::exists(mails.path() / "print.ini"));

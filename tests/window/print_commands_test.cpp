@@ -32,7 +32,7 @@ struct DialogLog {
     std::vector<Call> calls;
     bool result = false;
 
-    void Attach(TForm1& form) {
+    void Attach(MainWindow& form) {
         form.ExecuteStringsPrint = [this](TStringsPrinter* printer, const toolkit::StringList* lines) {
             calls.push_back({lines->Lines(), printer->Header(), printer->HeaderAlign(), printer->MarginLeft()});
             if (result) printer->SetMarginLeft(33);  // what the user changed in the dialog
@@ -59,16 +59,16 @@ TEST(PrintCommands, TheJobHoldsTheSelectedMailsInListOrderOrTheFirstRow) {
     TempFolder folder("print_rows");
     WriteFolder(folder);  // date order: First, Second, Third, Fourth, Fifth
     MessageLog log;
-    TForm1 form(folder.dir());
+    MainWindow form(folder.dir());
     DialogLog dialog;
     dialog.Attach(form);
 
-    form.A_PrnOut->trigger();  // at start: row 0, current and selected
-    form.LBoxHedder->SetItemIndex(-1);
-    form.A_PrnOut->trigger();  // nothing selected: row 0
-    form.LBoxHedder->SetSelected(3, true);
-    form.LBoxHedder->SetSelected(1, true);
-    form.A_PrnOut->trigger();
+    PrintMailsAction(form)->trigger();  // at start: row 0, current and selected
+    MailList(form)->SetItemIndex(-1);
+    PrintMailsAction(form)->trigger();  // nothing selected: row 0
+    MailList(form)->SetSelected(3, true);
+    MailList(form)->SetSelected(1, true);
+    PrintMailsAction(form)->trigger();
 
     ASSERT_EQ(dialog.calls.size(), 3u);
     EXPECT_EQ(dialog.calls[1].lines, dialog.calls[0].lines);
@@ -86,13 +86,13 @@ TEST(PrintCommands, DefaultPageSettingsOnlyWhileNoSettingsFileExists) {
     TempFolder folder("print_defaults");
     WriteFolder(folder);
     MessageLog log;
-    TForm1 form(folder.dir());
+    MainWindow form(folder.dir());
     DialogLog dialog;
     dialog.Attach(form);
     // As designed the header is on the left; the defaults put it on the right.
     EXPECT_EQ(form.StringsPrinter1->HeaderAlign(), haLeft);
 
-    form.A_PrnOut->trigger();  // Cancel: the defaults stay applied
+    PrintMailsAction(form)->trigger();  // Cancel: the defaults stay applied
     ASSERT_EQ(dialog.calls.size(), 1u);
     EXPECT_EQ(dialog.calls[0].headerAlign, haRight);
     EXPECT_EQ(dialog.calls[0].header, "%f    %y/%m/%d");
@@ -101,16 +101,16 @@ TEST(PrintCommands, DefaultPageSettingsOnlyWhileNoSettingsFileExists) {
     // The viewer's own choices are no print settings: the defaults still apply.
     folder.Write("print.ini", "[Viewer]\r\nLastFolder=/mails/\r\n");
     form.StringsPrinter1->SetHeaderAlign(haLeft);
-    form.A_PrnOut->trigger();
+    PrintMailsAction(form)->trigger();
     EXPECT_EQ(dialog.calls[1].headerAlign, haRight);
 
     folder.Write("print.ini", "[StringsPrinter1]\r\nProperty_c=0\r\n");
     form.StringsPrinter1->SetHeaderAlign(haLeft);
-    form.A_PrnOut->trigger();
+    PrintMailsAction(form)->trigger();
     EXPECT_EQ(dialog.calls[2].headerAlign, haLeft);  // print settings stored: untouched
 
     dialog.result = true;
-    form.A_PrnOut->trigger();
+    PrintMailsAction(form)->trigger();
     EXPECT_EQ(form.StringsPrinter1->MarginLeft(), 33);  // OK hands the dialog's settings back
 }
 
@@ -119,18 +119,18 @@ TEST(PrintCommands, AMailOrReadmeThatCannotBeOpenedShowsTheErrorAndNoDialog) {
     WriteFolder(folder);
     folder.Write("qibv.txt", "read me\r\nline two\r\n");
     MessageLog log;
-    TForm1 form(folder.dir());
+    MainWindow form(folder.dir());
     DialogLog dialog;
     dialog.Attach(form);
 
-    form.A_ReadmePrn->trigger();
+    PrintReadmeAction(form)->trigger();
     ASSERT_EQ(dialog.calls.size(), 1u);
     EXPECT_EQ(dialog.calls[0].lines, (std::vector<std::string>{"read me", "line two"}));
 
     std::filesystem::remove(folder.path() / "b.qib");  // row 0, "First"
     std::filesystem::remove(folder.path() / "qibv.txt");
-    form.A_PrnOut->trigger();
-    form.A_ReadmePrn->trigger();
+    PrintMailsAction(form)->trigger();
+    PrintReadmeAction(form)->trigger();
     EXPECT_EQ(dialog.calls.size(), 1u);
     ASSERT_EQ(log.messages.size(), 2u);
     EXPECT_NE(log.messages[0].text.find(Sjis("b.qib\" を開けません")), std::string::npos) << log.messages[0].text;
@@ -143,11 +143,11 @@ TEST(PrintCommands, WithoutAReadmeThePrintCommandDoesNothing) {
     TempFolder folder("print_noreadme");
     WriteFolder(folder);
     MessageLog log;
-    TForm1 form(folder.dir());
+    MainWindow form(folder.dir());
     DialogLog dialog;
     dialog.Attach(form);
     folder.Write("qibv.txt", "appeared after start-up\r\n");
-    form.A_ReadmePrn->trigger();
+    PrintReadmeAction(form)->trigger();
     EXPECT_TRUE(dialog.calls.empty());
     EXPECT_TRUE(log.messages.empty());
 }

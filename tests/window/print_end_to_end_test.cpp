@@ -24,10 +24,10 @@ TEST(PrintEndToEnd, PrintCommandThroughTheDialogReachesThePrinter) {
     TempFolder folder("print_e2e");
     WriteFolder(folder);
     MessageLog log;
-    TForm1 form(folder.dir());
+    MainWindow form(folder.dir());
     form.show();
-    form.LBoxHedder->SetSelected(4, true);
-    form.LBoxHedder->SetSelected(0, true);
+    MailList(form)->SetSelected(4, true);
+    MailList(form)->SetSelected(0, true);
 
     QueueLock lock;
     const std::set<fs::path> before = PdfFiles(out);
@@ -40,7 +40,7 @@ TEST(PrintEndToEnd, PrintCommandThroughTheDialogReachesThePrinter) {
         clicked = true;
         print->click();
     });
-    form.A_PrnOut->trigger();
+    PrintMailsAction(form)->trigger();
     ASSERT_TRUE(clicked);
     EXPECT_TRUE(log.messages.empty()) << (log.messages.empty() ? "" : log.messages[0].text);
 

@@ -17,7 +17,7 @@ using namespace window_test;
 namespace {
 
 // Stands in for the settings dialog: the user sets 2 columns and ends with ok.
-void AnswerDialog(TForm1& form, bool ok, int* calls, TStringsPrinterHeaderAlign* seenAlign = nullptr) {
+void AnswerDialog(MainWindow& form, bool ok, int* calls, TStringsPrinterHeaderAlign* seenAlign = nullptr) {
     form.ExecuteStringsPrint = [=](TStringsPrinter* printer, const toolkit::StringList*) {
         ++*calls;
         if (seenAlign) *seenAlign = printer->HeaderAlign();
@@ -54,8 +54,8 @@ TEST(PrintSettingsFile, ReadAtTheFirstShowEvenWithoutMails) {
     SaveComponentToIni(stored, folder.dir() + "print.ini", "StringsPrinter1", "Property");
 
     MessageLog log;
-    TForm1 form(folder.dir());
-    ASSERT_TRUE(form.CloseOnShow);
+    MainWindow form(folder.dir());
+    ASSERT_TRUE(form.ClosesOnShow());
     form.show();  // the first show loads, then closes for want of mails
     EXPECT_EQ(form.StringsPrinter1->ColumnCount(), 3);
     EXPECT_EQ(form.StringsPrinter1->Header(), "%F");
@@ -67,26 +67,26 @@ TEST(PrintSettingsFile, OkSavesCancelDoesNotAndTheNextPrintKeepsTheSavedSettings
     WriteFolder(folder);
     const std::filesystem::path ini = folder.path() / "print.ini";
     MessageLog log;
-    TForm1 form(folder.dir());
+    MainWindow form(folder.dir());
     form.show();
     int calls = 0;
 
     AnswerDialog(form, false, &calls);
-    form.A_PrnOut->trigger();
+    PrintMailsAction(form)->trigger();
     EXPECT_FALSE(std::filesystem::exists(ini));
 
     AnswerDialog(form, true, &calls);
-    form.A_PrnOut->trigger();
+    PrintMailsAction(form)->trigger();
     ASSERT_TRUE(std::filesystem::exists(ini));
 
     // The saved settings come back in a new window; the defaults are not applied again.
-    TForm1 again(folder.dir());
+    MainWindow again(folder.dir());
     again.show();
     EXPECT_EQ(again.StringsPrinter1->ColumnCount(), 2);
     again.StringsPrinter1->SetHeaderAlign(haLeft);
     TStringsPrinterHeaderAlign seen = haNone;
     AnswerDialog(again, false, &calls, &seen);
-    again.A_PrnOut->trigger();
+    PrintMailsAction(again)->trigger();
     EXPECT_EQ(seen, haLeft);
     EXPECT_EQ(calls, 3);
     EXPECT_TRUE(log.messages.empty());
@@ -110,11 +110,11 @@ TEST(PrintSettingsFile, ADamagedFileIsReportedInJapaneseNamingTheFileAndTheProgr
         WriteFolder(folder);
         folder.Write("print.ini", "[StringsPrinter1]\r\nProperty_c=1\r\nProperty_d0=" + c.data + "\r\n");
         MessageLog log;
-        TForm1 form(folder.dir());
+        MainWindow form(folder.dir());
         form.show();
         ASSERT_EQ(log.messages.size(), 1u);
-        EXPECT_EQ(log.messages[0].text, toolkit::SjisFromUtf8("印刷設定 \"" + form.IniPath + c.box));
-        EXPECT_EQ(form.IniPath, folder.dir() + "print.ini");
+        EXPECT_EQ(log.messages[0].text, toolkit::SjisFromUtf8("印刷設定 \"" + form.SettingsPath() + c.box));
+        EXPECT_EQ(form.SettingsPath(), folder.dir() + "print.ini");
         EXPECT_TRUE(form.isVisible());
         EXPECT_EQ(form.StringsPrinter1->ColumnCount(), c.columns);
     }
@@ -127,12 +127,12 @@ TEST(PrintSettingsFile, AByteOrderMarkBeforeTheSettingsIsReadAndKept) {
     folder.Write("print.ini", "\xEF\xBB\xBF" + StoreThreeColumns(ini));
 
     MessageLog log;
-    TForm1 form(folder.dir());
+    MainWindow form(folder.dir());
     form.show();
     EXPECT_EQ(form.StringsPrinter1->ColumnCount(), 3);
     int calls = 0;
     AnswerDialog(form, true, &calls);
-    form.A_PrnOut->trigger();
+    PrintMailsAction(form)->trigger();
     const std::string after = ReadBytes(ini);
     EXPECT_EQ(after.rfind("\xEF\xBB\xBF[StringsPrinter1]\r\n", 0), 0u) << after;
     EXPECT_EQ(after.find("[StringsPrinter1]", 4), std::string::npos) << "a second section";
@@ -148,7 +148,7 @@ TEST(PrintSettingsFile, AFileTooLargeIsReportedOnceAndNeverReplaced) {
     std::filesystem::resize_file(ini, size);  // sparse, the settings in front
 
     MessageLog log;
-    TForm1 form(folder.dir());
+    MainWindow form(folder.dir());
     form.show();
     ASSERT_EQ(log.messages.size(), 1u);
     EXPECT_EQ(log.messages[0].text, toolkit::SjisFromUtf8("印刷設定 \"" + ini +
@@ -159,7 +159,7 @@ TEST(PrintSettingsFile, AFileTooLargeIsReportedOnceAndNeverReplaced) {
     // OK cannot keep the settings in it: the write error, and the file stays.
     int calls = 0;
     AnswerDialog(form, true, &calls);
-    form.A_PrnOut->trigger();
+    PrintMailsAction(form)->trigger();
     ASSERT_EQ(log.messages.size(), 2u);
     EXPECT_TRUE(Contains(log.messages[1].text, (ini + " に書き込めません").c_str())) << log.messages[1].text;
     EXPECT_EQ(std::filesystem::file_size(ini), size);
@@ -180,21 +180,21 @@ TEST(PrintSettingsFile, AReadOnlyPortableFolderLendsItsSettingsToTheUsersCopy) {
 
     MessageLog log;
     {
-        TForm1 form(folder.dir(), locate());
+        MainWindow form(folder.dir(), locate());
         form.show();
         EXPECT_EQ(form.StringsPrinter1->ColumnCount(), 3);
         int calls = 0;
         AnswerDialog(form, false, &calls);
-        form.A_PrnOut->trigger();  // the settings beside the program are no first start
+        PrintMailsAction(form)->trigger();  // the settings beside the program are no first start
         EXPECT_EQ(form.StringsPrinter1->HeaderAlign(), haCenter);
         AnswerDialog(form, true, &calls);
-        form.A_PrnOut->trigger();
+        PrintMailsAction(form)->trigger();
     }
     EXPECT_EQ(ReadBytes(beside), besideBefore);
     // The user's copy holds everything the file beside the program held.
     EXPECT_NE(ReadBytes(user).find("\r\n[Notes]\r\nmine=1\r\n"), std::string::npos);
 
-    TForm1 again(folder.dir(), locate());
+    MainWindow again(folder.dir(), locate());
     again.show();
     EXPECT_EQ(again.StringsPrinter1->ColumnCount(), 2);
     EXPECT_TRUE(log.messages.empty());

@@ -55,7 +55,7 @@ TEST(PrinterChoice, TheRememberedPrinterIsSelectedAtStartOrFallsBack) {
         queues.printer.names = c.queues;
         queues.printer.defaultIndex = c.defaultIndex;
         MessageLog log;
-        TForm1 form(folder.dir());
+        MainWindow form(folder.dir());
         form.show();
         EXPECT_EQ(queues.printer.PrintsToPdfFile(), c.index < 0) << c.viewer;
         if (c.index >= 0) {
@@ -70,7 +70,7 @@ TEST(PrinterChoice, APrinterChangedInTheDialogIsRememberedWhateverItsEnd) {
     WriteFolder(folder);
     Queues queues;
     MessageLog log;
-    TForm1 form(folder.dir());
+    MainWindow form(folder.dir());
     form.show();
     std::function<void()> setup;
     form.ExecuteStringsPrint = [&](TStringsPrinter*, const toolkit::StringList*) {
@@ -78,15 +78,15 @@ TEST(PrinterChoice, APrinterChangedInTheDialogIsRememberedWhateverItsEnd) {
         return false;  // Cancel: the setup applies all the same
     };
 
-    form.A_PrnOut->trigger();  // nothing changed: nothing written
+    PrintMailsAction(form)->trigger();  // nothing changed: nothing written
     EXPECT_FALSE(std::filesystem::exists(IniPath(folder)));
 
     setup = [&] { queues.printer.SetPrinterIndex(1); };
-    form.A_PrnOut->trigger();
+    PrintMailsAction(form)->trigger();
     EXPECT_EQ(ReadPrinterChoice(IniPath(folder)), (PrinterChoice{false, "B"}));
 
     setup = [&] { queues.printer.UsePdfFile(); };
-    form.A_PrnOut->trigger();
+    PrintMailsAction(form)->trigger();
     EXPECT_EQ(ReadPrinterChoice(IniPath(folder)), (PrinterChoice{true, {}}));
 
     // Only the viewer's section is stored: the page defaults still apply.
@@ -96,7 +96,7 @@ TEST(PrinterChoice, APrinterChangedInTheDialogIsRememberedWhateverItsEnd) {
         return false;
     };
     form.StringsPrinter1->SetHeaderAlign(haLeft);
-    form.A_PrnOut->trigger();
+    PrintMailsAction(form)->trigger();
     EXPECT_EQ(seen, haRight);
     EXPECT_TRUE(log.messages.empty());
 }
@@ -129,7 +129,7 @@ TEST(PrinterChoice, APdfIsOfferedUnderTheFirstMailsSubjectOrTheReadmesName) {
     folder.Write("print.ini", "[Viewer]\nLastPdfFolder=/srv/pdf\n");
     Queues queues;
     MessageLog log;
-    TForm1 form(folder.dir());
+    MainWindow form(folder.dir());
     form.show();
     std::vector<std::string> names;
     std::vector<std::string> folders;
@@ -139,12 +139,12 @@ TEST(PrinterChoice, APdfIsOfferedUnderTheFirstMailsSubjectOrTheReadmesName) {
         printer->PdfFolder = folder.path().string();  // a PDF went there
         return false;
     };
-    form.A_PrnOut->trigger();
-    form.LBoxHedder->SetItemIndex(-1);
-    form.LBoxHedder->SetSelected(3, true);
-    form.LBoxHedder->SetSelected(2, true);
-    form.A_PrnOut->trigger();
-    form.A_ReadmePrn->trigger();
+    PrintMailsAction(form)->trigger();
+    MailList(form)->SetItemIndex(-1);
+    MailList(form)->SetSelected(3, true);
+    MailList(form)->SetSelected(2, true);
+    PrintMailsAction(form)->trigger();
+    PrintReadmeAction(form)->trigger();
     EXPECT_EQ(names, (std::vector<std::string>{" First", " Third", "qibv"}));  // subjects as the table holds them
     EXPECT_EQ(folders[0], "/srv/pdf");
     EXPECT_EQ(ReadLastPdfFolder(IniPath(folder)), folder.path().string());
@@ -164,11 +164,11 @@ TEST(PrinterChoice, WithoutAQueueThePrintCommandWritesTheChosenPdf) {
         return QString::fromStdString(out);
     });
     MessageLog log;
-    TForm1 form(folder.dir());
+    MainWindow form(folder.dir());
     form.StringsPrinter1->ShowProgressDialog = false;
     form.show();
-    form.LBoxHedder->SetItemIndex(-1);
-    form.LBoxHedder->SetSelected(1, true);
+    MailList(form)->SetItemIndex(-1);
+    MailList(form)->SetSelected(1, true);
     bool clicked = false;
     QTimer::singleShot(0, [&] {
         auto* dialog = dynamic_cast<TFormStringsPrint*>(QApplication::activeModalWidget());
@@ -177,7 +177,7 @@ TEST(PrinterChoice, WithoutAQueueThePrintCommandWritesTheChosenPdf) {
         clicked = true;
         dialog->Button5->click();
     });
-    form.A_PrnOut->trigger();
+    PrintMailsAction(form)->trigger();
     ASSERT_TRUE(clicked);
     EXPECT_TRUE(log.messages.empty()) << (log.messages.empty() ? "" : log.messages[0].text);
     ASSERT_EQ(asked.size(), 1u);

@@ -31,7 +31,7 @@ TEST(RealClick, CancelAfterThePrintCommandKeepsTheDialogOpenAndPrintsNothing) {
     FakePrinter printer;
     toolkit::ScopedPrinterOverride printerOverride{printer};
     MessageLog log;
-    TForm1 form(folder.dir());
+    MainWindow form(folder.dir());
     form.show();
 
     int step = 0;
@@ -47,7 +47,7 @@ TEST(RealClick, CancelAfterThePrintCommandKeepsTheDialogOpenAndPrintsNothing) {
         auto* progress = real_click::ShownWindow<TFormStrProgress>();
         if (step == 0 && real_click::WaitShown(&form)) {
             step = 1;
-            real_click::Click(form.BitBtn2);
+            real_click::Click(PrintButton(form));
         } else if (step == 1 && dialog && real_click::WaitShown(dialog)) {
             step = 2;
             real_click::Click(dialog->Button5);
@@ -73,6 +73,6 @@ TEST(RealClick, CancelAfterThePrintCommandKeepsTheDialogOpenAndPrintsNothing) {
     EXPECT_EQ(step, 4);
     EXPECT_TRUE(openAfterCancel);
     EXPECT_EQ(printer.begun, 0);
-    EXPECT_FALSE(std::filesystem::exists(form.IniPath));  // nothing saved without OK
+    EXPECT_FALSE(std::filesystem::exists(form.SettingsPath()));  // nothing saved without OK
     EXPECT_TRUE(log.messages.empty());
 }

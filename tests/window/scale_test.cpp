@@ -30,7 +30,7 @@ TEST(WindowAtScale2, TheWindowFitsTheScreenWithItsTopLeftOnIt) {
     TempFolder folder("scale2");
     WriteFolder(folder);
     MessageLog log;
-    TForm1 form(folder.dir());
+    MainWindow form(folder.dir());
     form.show();
     QApplication::processEvents();
     const QRect area = screen->availableGeometry();

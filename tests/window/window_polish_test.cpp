@@ -19,15 +19,15 @@ TEST(WindowPolish, FocusFromWindowActivationMakesNoRowCurrent) {
     TempFolder folder("polish_focus");
     WriteFolder(folder);
     MessageLog log;
-    TForm1 form(folder.dir());
+    MainWindow form(folder.dir());
     form.show();
     QApplication::processEvents();
-    form.LBoxHedder->SetItemIndex(-1);
+    MailList(form)->SetItemIndex(-1);
     QFocusEvent activation(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
-    QApplication::sendEvent(form.LBoxHedder->view(), &activation);
-    EXPECT_EQ(form.LBoxHedder->ItemIndex(), -1);
-    form.A_SortName->trigger();
-    EXPECT_EQ(form.LBoxHedder->ItemIndex(), -1);
+    QApplication::sendEvent(MailList(form)->view(), &activation);
+    EXPECT_EQ(MailList(form)->ItemIndex(), -1);
+    SortByNameAction(form)->trigger();
+    EXPECT_EQ(MailList(form)->ItemIndex(), -1);
     EXPECT_EQ(Memo(form), "");
 }
 
@@ -35,28 +35,28 @@ TEST(WindowPolish, TheHeaderOpensTheListMenu) {
     TempFolder folder("polish_menu");
     WriteFolder(folder);
     MessageLog log;
-    TForm1 form(folder.dir());
+    MainWindow form(folder.dir());
     form.show();
-    QHeaderView* header = form.LBoxHedder->view()->header();
+    QHeaderView* header = MailList(form)->view()->header();
     ASSERT_EQ(header->contextMenuPolicy(), Qt::CustomContextMenu);
     emit header->customContextMenuRequested(QPoint(5, 5));
-    EXPECT_TRUE(form.PopupMenu1->isVisible());
-    form.PopupMenu1->close();
+    EXPECT_TRUE(ListMenu(form)->isVisible());
+    ListMenu(form)->close();
 }
 
 TEST(WindowPolish, TheSplitterKeepsBothPanesInTheWindow) {
     TempFolder folder("polish_splitter");
     WriteFolder(folder);
     MessageLog log;
-    TForm1 form(folder.dir());
+    MainWindow form(folder.dir());
     form.show();
     QApplication::processEvents();
     form.DragSplitter(-5000);
-    EXPECT_EQ(form.ListWidth(), TForm1::kMinPaneWidth);
+    EXPECT_EQ(form.ListWidth(), MainWindow::kMinPaneWidth);
     form.DragSplitter(+5000);
-    const QWidget* area = form.LBoxHedder->parentWidget();
-    EXPECT_EQ(form.Spt1->geometry().right() + 1, area->width() - TForm1::kMinPaneWidth);
-    EXPECT_EQ(form.MmoHonbun->width(), TForm1::kMinPaneWidth);
+    const QWidget* area = MailList(form)->parentWidget();
+    EXPECT_EQ(Splitter(form)->geometry().right() + 1, area->width() - MainWindow::kMinPaneWidth);
+    EXPECT_EQ(BodyView(form)->width(), MainWindow::kMinPaneWidth);
 }
 
 TEST(WindowPolish, MessageBoxesShowTheirCaptionAndLinesExactlyCentredOnTheScreen) {

@@ -1,4 +1,4 @@
-#include "qibvp.h"
+#include "main_window.h"
 
 #include <QAction>
 #include <QApplication>
@@ -147,30 +147,35 @@ bool FitsMemo(std::string_view text) {
 
 }  // namespace
 
-TForm1::TForm1(const std::string& mailFolder, QWidget* parent)
-    : TForm1(mailFolder, PortableAppFiles(mailFolder), parent) {}
+MainWindow::MainWindow(const std::string& mailFolder, QWidget* parent)
+    : MainWindow(mailFolder, PortableAppFiles(mailFolder), parent) {}
 
-TForm1::TForm1(const std::string& folder, const AppFiles& files, QWidget* parent, BackgroundScan* startedScan)
+MainWindow::MainWindow(const std::string& folder, const AppFiles& files, QWidget* parent, BackgroundScan* startedScan)
     : QWidget(parent),
       StringsPrinter1(std::make_unique<TStringsPrinter>("StringsPrinter1")),
       ExecuteStringsPrint(&TFormStringsPrint::ExecuteStringsPrint),
       folderModel_(new MailFolderModel(this)),
       rows_(folderModel_->Table()) {
-    MailFolder = toolkit::WithTrailingSeparator(folder);
-    if (startedScan && startedScan->Folder() == MailFolder) startedScan_ = startedScan;
-    IniPath = files.iniPath;
-    IniReadPath = files.SettingsReadPath();
-    ReadmePath = files.readmePath;
+    seams_.readBody = [this](const std::string& path) {
+        MailBodyAndAttachments body = MailBodyWithAttachments(path);
+        attachmentCount_ = body.attachments;
+        return std::move(body.text);
+    };
+    mailFolder_ = toolkit::WithTrailingSeparator(folder);
+    if (startedScan && startedScan->Folder() == mailFolder_) startedScan_ = startedScan;
+    settingsPath_ = files.iniPath;
+    settingsReadPath_ = files.SettingsReadPath();
+    readmePath_ = files.readmePath;
     installed_ = files.installed;
-    setObjectName(QStringLiteral("Form1"));
+    setObjectName(QStringLiteral("mainWindow"));
     ApplyMainPrinterDesign(*StringsPrinter1);
     BuildControls();
     BuildActions();
     BuildMenus();
     connect(folderModel_, &MailFolderModel::folderOpened, this, [this] { Guarded([this] { ShowOpenedFolder(); }); });
-    connect(folderModel_, &MailFolderModel::openFailed, this, &TForm1::ShowOpenProblem);
+    connect(folderModel_, &MailFolderModel::openFailed, this, &MainWindow::ShowOpenProblem);
     connect(folderModel_, &MailFolderModel::sorted, this, [this] { Guarded([this] { ShowSortedRows(); }); });
-    connect(folderModel_, &MailFolderModel::findProgress, this, &TForm1::ShowFindProgress);
+    connect(folderModel_, &MailFolderModel::findProgress, this, &MainWindow::ShowFindProgress);
     connect(folderModel_, &MailFolderModel::found, this,
             [this](const MailSearchResult& result, const MailFolderModel::Rows& searched) {
                 Guarded([&] { SelectFound(result, searched); });
@@ -178,14 +183,14 @@ TForm1::TForm1(const std::string& folder, const AppFiles& files, QWidget* parent
     connect(folderModel_, &MailFolderModel::failed, this, [this](const std::exception_ptr& error) {
         Guarded([&] { std::rethrow_exception(error); });
     });
-    connect(folderModel_, &MailFolderModel::busyChanged, this, &TForm1::ShowJobState);
-    FormCreate();
+    connect(folderModel_, &MailFolderModel::busyChanged, this, &MainWindow::ShowJobState);
+    ReadFirstFolder();
     rememberOpened_ = true;
 }
 
-TForm1::~TForm1() = default;
+MainWindow::~MainWindow() = default;
 
-void TForm1::BuildControls() {
+void MainWindow::BuildControls() {
     setWindowTitle(toolkit::SjisToQString(messages::AppTitle()));
     resize(750, 550);
     setFont(DesignFont("ＭＳ ゴシック", 15));
@@ -198,131 +203,129 @@ void TForm1::BuildControls() {
 
     auto* windowLayout = new QVBoxLayout(this);
     windowLayout->setContentsMargins(0, 0, 0, 0);
-    PnlHyouji = Panel(this, "PnlHyouji", 3);
-    SetBackground(PnlHyouji, QColor(0, 64, 128));
-    windowLayout->addWidget(PnlHyouji);
-    auto* hyoujiLayout = new QVBoxLayout(PnlHyouji);
+    viewPanel_ = Panel(this, "viewPanel", 3);
+    SetBackground(viewPanel_, QColor(0, 64, 128));
+    windowLayout->addWidget(viewPanel_);
+    auto* hyoujiLayout = new QVBoxLayout(viewPanel_);
     hyoujiLayout->setContentsMargins(0, 0, 0, 0);  // the panel's own 3-pixel border
     hyoujiLayout->setSpacing(0);
 
     // List, splitter and body are placed by hand so the list width is exact.
-    paneArea_ = new QWidget(PnlHyouji);
+    paneArea_ = new QWidget(viewPanel_);
     paneArea_->installEventFilter(this);
     hyoujiLayout->addWidget(paneArea_, 1);
 
-    LBoxHedder = new toolkit::HeaderListBox(paneArea_);
-    LBoxHedder->setObjectName(QStringLiteral("LBoxHedder"));
-    LBoxHedder->SetBackground(QColor(206, 241, 205));
-    LBoxHedder->SetItemFont(DesignFont("ＭＳ ゴシック", 15));
-    LBoxHedder->SetHeaderFont(DesignFont("ＭＳ ゴシック", 15));
-    LBoxHedder->SetHeaderHeight(17);
-    LBoxHedder->SetRowHeight(16);
-    LBoxHedder->setFocusPolicy(Qt::StrongFocus);
-    LBoxHedder->view()->setFocusPolicy(Qt::StrongFocus);
-    LBoxHedder->setStatusTip(Text("メールの表題を表示します。＃ダブルクリックで最大幅で表示します"));
-    LBoxHedder->SetSections({
+    mailList_ = new toolkit::HeaderListBox(paneArea_);
+    mailList_->setObjectName(QStringLiteral("mailList"));
+    mailList_->SetBackground(QColor(206, 241, 205));
+    mailList_->SetItemFont(DesignFont("ＭＳ ゴシック", 15));
+    mailList_->SetHeaderFont(DesignFont("ＭＳ ゴシック", 15));
+    mailList_->SetHeaderHeight(17);
+    mailList_->SetRowHeight(16);
+    mailList_->setFocusPolicy(Qt::StrongFocus);
+    mailList_->view()->setFocusPolicy(Qt::StrongFocus);
+    mailList_->setStatusTip(Text("メールの表題を表示します。＃ダブルクリックで最大幅で表示します"));
+    mailList_->SetSections({
         {toolkit::SjisFromUtf8("題目"), 196, 10, 0, Qt::AlignLeft},
         {toolkit::SjisFromUtf8("日付"), 80, 10, 80, Qt::AlignHCenter},
         {toolkit::SjisFromUtf8("送者"), 100, 10, 1000, Qt::AlignHCenter},
         {toolkit::SjisFromUtf8("番地"), 100, 10, 0, Qt::AlignLeft},
     });
-    LBoxHedder->AddRow({});  // one empty row until the first fill
+    mailList_->AddRow({});  // one empty row until the first fill
 
-    Spt1 = new toolkit::SplitterBar(paneArea_);
-    Spt1->setObjectName(QStringLiteral("Spt1"));
-    Spt1->setFixedWidth(4);
-    connect(Spt1, &toolkit::SplitterBar::dragged, this, [this](int dx) { DragSplitter(dx); });
+    splitter_ = new toolkit::SplitterBar(paneArea_);
+    splitter_->setObjectName(QStringLiteral("splitter"));
+    splitter_->setFixedWidth(4);
+    connect(splitter_, &toolkit::SplitterBar::dragged, this, [this](int dx) { DragSplitter(dx); });
 
-    MmoHonbun = new QPlainTextEdit(paneArea_);
-    MmoHonbun->setObjectName(QStringLiteral("MmoHonbun"));
-    MmoHonbun->setReadOnly(true);
-    MmoHonbun->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    MmoHonbun->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    MmoHonbun->setFocusPolicy(Qt::StrongFocus);
-    MmoHonbun->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    MmoHonbun->setStatusTip(Text("メールの本文を表示します＃ダブルクリックで最大幅で表示します"));
-    SetBackground(MmoHonbun, QColor(227, 224, 185));
-    MmoHonbun->viewport()->installEventFilter(this);
-    PnlHyouji->installEventFilter(this);
+    bodyView_ = new QPlainTextEdit(paneArea_);
+    bodyView_->setObjectName(QStringLiteral("bodyView"));
+    bodyView_->setReadOnly(true);
+    bodyView_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    bodyView_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    bodyView_->setFocusPolicy(Qt::StrongFocus);
+    bodyView_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    bodyView_->setStatusTip(Text("メールの本文を表示します＃ダブルクリックで最大幅で表示します"));
+    SetBackground(bodyView_, QColor(227, 224, 185));
+    bodyView_->viewport()->installEventFilter(this);
+    viewPanel_->installEventFilter(this);
 
-    PnlBLine = Panel(PnlHyouji, "PnlBLine");
-    PnlBLine->setFixedHeight(4);
-    PnlBLine->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    PnlBLine->setLineWidth(1);
-    SetBackground(PnlBLine, kButtonFace);
-    hyoujiLayout->addWidget(PnlBLine);
+    buttonRule_ = Panel(viewPanel_, "buttonRule");
+    buttonRule_->setFixedHeight(4);
+    buttonRule_->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    buttonRule_->setLineWidth(1);
+    SetBackground(buttonRule_, kButtonFace);
+    hyoujiLayout->addWidget(buttonRule_);
 
-    PnlHyoujiBtn = Panel(PnlHyouji, "PnlHyoujiBtn");
-    PnlHyoujiBtn->setFixedHeight(17);
-    SetBackground(PnlHyoujiBtn, kButtonFace);
-    PnlHyoujiBtn->installEventFilter(this);
-    hyoujiLayout->addWidget(PnlHyoujiBtn);
-    for (auto [button, name] : {std::pair{&Btn1, "Btn1"}, {&Btn2, "Btn2"}, {&Btn3, "Btn3"}}) {
-        *button = new QPushButton(PnlHyoujiBtn);
+    layoutButtonBar_ = Panel(viewPanel_, "layoutButtonBar");
+    layoutButtonBar_->setFixedHeight(17);
+    SetBackground(layoutButtonBar_, kButtonFace);
+    layoutButtonBar_->installEventFilter(this);
+    hyoujiLayout->addWidget(layoutButtonBar_);
+    for (auto [button, name] : {std::pair{&showSubjectsButton_, "showSubjectsButton"}, {&firstLayoutButton_, "firstLayoutButton"}, {&showBodyButton_, "showBodyButton"}}) {
+        *button = new QPushButton(layoutButtonBar_);
         (*button)->setObjectName(Text(name));
         (*button)->setFont(DesignFont("ＭＳ Ｐゴシック", 13));
         (*button)->setFixedHeight(17);
     }
 
-    PnlBtm = Panel(PnlHyouji, "PnlBtm");
-    PnlBtm->setFixedHeight(40);
-    SetBackground(PnlBtm, kButtonFace);
-    hyoujiLayout->addWidget(PnlBtm);
-    auto* btmLayout = new QHBoxLayout(PnlBtm);
+    bottomBar_ = Panel(viewPanel_, "bottomBar");
+    bottomBar_->setFixedHeight(40);
+    SetBackground(bottomBar_, kButtonFace);
+    hyoujiLayout->addWidget(bottomBar_);
+    auto* btmLayout = new QHBoxLayout(bottomBar_);
     btmLayout->setContentsMargins(0, 0, 0, 0);
     btmLayout->setSpacing(0);
 
-    PnlBtmLft = Panel(PnlBtm, "PnlBtmLft");
-    PnlBtmLft->setFixedWidth(113);
-    btmLayout->addWidget(PnlBtmLft);
-    BitBtn2 = new QPushButton(PrinterIcon(), Text("印刷"), PnlBtmLft);
-    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
-    BitBtn2->setGeometry(7, 4, 90, 30);
+    printButtonPanel_ = Panel(bottomBar_, "printButtonPanel");
+    printButtonPanel_->setFixedWidth(113);
+    btmLayout->addWidget(printButtonPanel_);
+    printButton_ = new QPushButton(PrinterIcon(), Text("印刷"), printButtonPanel_);
+    printButton_->setObjectName(QStringLiteral("printButton"));
+    printButton_->setGeometry(7, 4, 90, 30);
 
-    PnlHelp = Panel(PnlBtm, "PnlHelp", 1);
-    SetBackground(PnlHelp, QColor(0, 0, 128));
-    btmLayout->addWidget(PnlHelp, 1);
-    auto* helpLayout = new QVBoxLayout(PnlHelp);
+    helpPanel_ = Panel(bottomBar_, "helpPanel", 1);
+    SetBackground(helpPanel_, QColor(0, 0, 128));
+    btmLayout->addWidget(helpPanel_, 1);
+    auto* helpLayout = new QVBoxLayout(helpPanel_);
     helpLayout->setContentsMargins(0, 0, 0, 0);
-    LblHelp = new QLabel(PnlHelp);
-    LblHelp->setObjectName(QStringLiteral("LblHelp"));
-    LblHelp->setFont(DesignFont("ＭＳ Ｐゴシック", 13));
-    LblHelp->setWordWrap(true);
-    LblHelp->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    SetBackground(LblHelp, QColor(0, 255, 255));
-    LblHelp->setStatusTip(Text("マウスカーソルの下の物の説明を表示します。＃QIBビューワ Qt版"));
-    helpLayout->addWidget(LblHelp);
+    helpLabel_ = new QLabel(helpPanel_);
+    helpLabel_->setObjectName(QStringLiteral("helpLabel"));
+    helpLabel_->setFont(DesignFont("ＭＳ Ｐゴシック", 13));
+    helpLabel_->setWordWrap(true);
+    helpLabel_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    SetBackground(helpLabel_, QColor(0, 255, 255));
+    helpLabel_->setStatusTip(Text("マウスカーソルの下の物の説明を表示します。＃QIBビューワ Qt版"));
+    helpLayout->addWidget(helpLabel_);
 
-    PnlBtmRgt = Panel(PnlBtm, "PnlBtmRgt");
-    PnlBtmRgt->setFixedWidth(118);
-    btmLayout->addWidget(PnlBtmRgt);
-    BitBtn1 = new QPushButton(style()->standardIcon(QStyle::SP_DialogCloseButton), Text("閉じる(&C)"), PnlBtmRgt);
-    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    BitBtn1->setGeometry(7, 4, 100, 30);
-    BitBtn1->setStatusTip(Text("メールビューワーを終了します。"));
-    connect(BitBtn1, &QPushButton::clicked, this, &QWidget::close);
+    closeButtonPanel_ = Panel(bottomBar_, "closeButtonPanel");
+    closeButtonPanel_->setFixedWidth(118);
+    btmLayout->addWidget(closeButtonPanel_);
+    closeButton_ = new QPushButton(style()->standardIcon(QStyle::SP_DialogCloseButton), Text("閉じる(&C)"), closeButtonPanel_);
+    closeButton_->setObjectName(QStringLiteral("closeButton"));
+    closeButton_->setGeometry(7, 4, 100, 30);
+    closeButton_->setStatusTip(Text("メールビューワーを終了します。"));
+    connect(closeButton_, &QPushButton::clicked, this, &QWidget::close);
 
     // Keyboard users reach the list and the body first, then the buttons.
-    QWidget* const order[] = {LBoxHedder->view(), MmoHonbun, Btn1, Btn2, Btn3, BitBtn2, BitBtn1};
+    QWidget* const order[] = {mailList_->view(), bodyView_, showSubjectsButton_, firstLayoutButton_, showBodyButton_, printButton_, closeButton_};
     for (std::size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
 
-    TimReadme = new QTimer(this);
-    TimReadme->setObjectName(QStringLiteral("TimReadme"));
-    TimReadme->setInterval(10000);
-    connect(TimReadme, &QTimer::timeout, this, [this] { Guarded([this] { TimReadmeTimer(); }); });
+    readmeTimer_ = new QTimer(this);
+    readmeTimer_->setObjectName(QStringLiteral("readmeTimer"));
+    readmeTimer_->setInterval(10000);
+    connect(readmeTimer_, &QTimer::timeout, this, [this] { Guarded([this] { EndReadme(); }); });
 
-    connect(LBoxHedder, &toolkit::HeaderListBox::userSelectionChanged, this,
-            [this] { Guarded([this] { LBoxHedderSelect(); }); });
-    connect(LBoxHedder, &toolkit::HeaderListBox::sectionClicked, this,
-            [this](int section) { Guarded([this, section] { LBoxHedderHeaderSectionClick(section); }); });
-    connect(LBoxHedder, &toolkit::HeaderListBox::doubleClicked, this, [this] { A_Header->trigger(); });
+    connect(mailList_, &toolkit::HeaderListBox::userSelectionChanged, this,
+            [this] { Guarded([this] { ShowCurrentMail(); }); });
+    connect(mailList_, &toolkit::HeaderListBox::sectionClicked, this,
+            [this](int section) { Guarded([this, section] { SortByColumn(section); }); });
+    connect(mailList_, &toolkit::HeaderListBox::doubleClicked, this, [this] { showSubjectsAction_->trigger(); });
 }
 
-QAction* TForm1::MakeAction(const char* name, const char* category, const char* caption, const char* hint,
-                            const char* shortcut) {
-    auto* action = new QAction(Text(caption), ActionList1);
+QAction* MainWindow::MakeAction(const char* name, const char* caption, const char* hint, const char* shortcut) {
+    auto* action = new QAction(Text(caption), actions_);
     action->setObjectName(Text(name));
-    action->setProperty("category", Text(category));
     action->setStatusTip(Text(hint));
     if (*shortcut) action->setShortcut(QKeySequence(Text(shortcut)));
     action->setShortcutContext(Qt::WindowShortcut);
@@ -330,60 +333,60 @@ QAction* TForm1::MakeAction(const char* name, const char* category, const char* 
     return action;
 }
 
-void TForm1::BuildActions() {
-    ActionList1 = new QObject(this);
-    ActionList1->setObjectName(QStringLiteral("ActionList1"));
-    A_SelHedAll = MakeAction("A_SelHedAll", "Hedder", "全選択", "題目の全項を選択します", "Ctrl+Shift+A");
-    A_HedCopy = MakeAction("A_HedCopy", "Hedder", "コピー", "題目の選択されている部分をクリップボードにコピーします",
+void MainWindow::BuildActions() {
+    actions_ = new QObject(this);
+    actions_->setObjectName(QStringLiteral("actions"));
+    selectAllMailsAction_ = MakeAction("selectAllMailsAction", "全選択", "題目の全項を選択します", "Ctrl+Shift+A");
+    copyMailRowsAction_ = MakeAction("copyMailRowsAction", "コピー", "題目の選択されている部分をクリップボードにコピーします",
                            "Ctrl+Shift+C");
-    A_SortDay = MakeAction("A_SortDay", "Hedder", "日付でソート", "メールリストを日付で古い順に並べ替えます",
+    sortByDateAction_ = MakeAction("sortByDateAction", "日付でソート", "メールリストを日付で古い順に並べ替えます",
                            "Ctrl+Shift+D");
-    A_SortName = MakeAction("A_SortName", "Hedder", "名前でソート", "メールリストを名前で並べ替えます", "Ctrl+Shift+N");
-    A_SortDaimoku = MakeAction("A_SortDaimoku", "Hedder", "題目でソート", "", "Ctrl+Shift+I");
+    sortByNameAction_ = MakeAction("sortByNameAction", "名前でソート", "メールリストを名前で並べ替えます", "Ctrl+Shift+N");
+    sortBySubjectAction_ = MakeAction("sortBySubjectAction", "題目でソート", "", "Ctrl+Shift+I");
     // Ctrl+Shift+N belongs to the name sort; two actions on one key would run neither.
-    A_SortAddress = MakeAction("A_SortAddress", "Hedder", "番地でソート", "メールリストを番地で並べ替えます",
+    sortByAddressAction_ = MakeAction("sortByAddressAction", "番地でソート", "メールリストを番地で並べ替えます",
                                "Ctrl+Shift+B");
-    A_PrnOut = MakeAction("A_PrnOut", "Hedder", "印刷", "選択されているメールの印刷を行います。＃QIBビューワ Qt版",
+    printMailsAction_ = MakeAction("printMailsAction", "印刷", "選択されているメールの印刷を行います。＃QIBビューワ Qt版",
                           "Ctrl+Shift+P");
-    A_Copy = MakeAction("A_Copy", "Honbun", "コピー", "本文の選択している文字列をコピーします", "Ctrl+C");
-    A_SelAll = MakeAction("A_SelAll", "Honbun", "全文選択", "本文の全文を選択します", "Ctrl+A");
-    A_Header = MakeAction("A_Header", "Pain", "題目表示", "題目と日付と名前を表示するようにします", "");
-    A_Mid = MakeAction("A_Mid", "Pain", "最初の表示", "題目だけを表示するようにします", "");
-    A_Honbun = MakeAction("A_Honbun", "Pain", "本文表示", "本文だけを表示するようにします", "");
-    A_About = MakeAction("A_About", "Honbun", "このアプリについて", "", "Ctrl+H");
-    A_ReadmePrn = MakeAction("A_ReadmePrn", "Honbun", "説明文を印刷", "", "Ctrl+Shift+H");
-    A_Find = MakeAction("A_Find", "Hedder", "検索...",
+    copyBodyTextAction_ = MakeAction("copyBodyTextAction", "コピー", "本文の選択している文字列をコピーします", "Ctrl+C");
+    selectBodyTextAction_ = MakeAction("selectBodyTextAction", "全文選択", "本文の全文を選択します", "Ctrl+A");
+    showSubjectsAction_ = MakeAction("showSubjectsAction", "題目表示", "題目と日付と名前を表示するようにします", "");
+    firstLayoutAction_ = MakeAction("firstLayoutAction", "最初の表示", "題目だけを表示するようにします", "");
+    showBodyAction_ = MakeAction("showBodyAction", "本文表示", "本文だけを表示するようにします", "");
+    showReadmeAction_ = MakeAction("showReadmeAction", "このアプリについて", "", "Ctrl+H");
+    printReadmeAction_ = MakeAction("printReadmeAction", "説明文を印刷", "", "Ctrl+Shift+H");
+    findAction_ = MakeAction("findAction", "検索...",
                         "題目・送者・番地・本文からメールを探して選択します。＃選択したメールはそのまま印刷できます",
                         "Ctrl+Shift+F");
-    A_OpenFolder = MakeAction("A_OpenFolder", "Hedder", "フォルダを開く...",
+    openFolderAction_ = MakeAction("openFolderAction", "フォルダを開く...",
                               "別のフォルダを選んで、そのメールを一覧に表示します。＃このウィンドウのまま切り替わります",
                               "Ctrl+O");
-    A_Attach = MakeAction("A_Attach", "Honbun", "添付ファイル...",
+    attachmentsAction_ = MakeAction("attachmentsAction", "添付ファイル...",
                           "このメールの添付ファイルを一覧にして、保存したり開いたりします。＃"
                           "保存先のファイルは上書きしません",
                           "Ctrl+Shift+T");
-    A_Attach->setEnabled(false);
+    attachmentsAction_->setEnabled(false);
 
-    const auto bind = [this](QAction* action, void (TForm1::*handler)()) {
+    const auto bind = [this](QAction* action, void (MainWindow::*handler)()) {
         connect(action, &QAction::triggered, this, [this, handler] { Guarded([this, handler] { (this->*handler)(); }); });
     };
-    bind(A_SelHedAll, &TForm1::A_SelHedAllExecute);
-    bind(A_HedCopy, &TForm1::A_HedCopyExecute);
-    connect(A_SortDay, &QAction::triggered, this, [this] { Guarded([this] { Resort(DateOrder); }); });
-    connect(A_SortName, &QAction::triggered, this, [this] { Guarded([this] { Resort(NameOrder); }); });
-    connect(A_SortDaimoku, &QAction::triggered, this, [this] { Guarded([this] { Resort(SubjectOrder); }); });
-    connect(A_SortAddress, &QAction::triggered, this, [this] { Guarded([this] { Resort(AddressOrder); }); });
-    connect(A_Copy, &QAction::triggered, MmoHonbun, &QPlainTextEdit::copy);
-    connect(A_SelAll, &QAction::triggered, MmoHonbun, &QPlainTextEdit::selectAll);
-    bind(A_Header, &TForm1::A_HeaderExecute);
-    bind(A_Mid, &TForm1::A_MidExecute);
-    bind(A_Honbun, &TForm1::A_HonbunExecute);
-    bind(A_About, &TForm1::A_AboutExecute);
-    bind(A_PrnOut, &TForm1::A_PrnOutExecute);
-    bind(A_ReadmePrn, &TForm1::A_ReadmePrnExecute);
-    bind(A_Find, &TForm1::A_FindExecute);
-    bind(A_OpenFolder, &TForm1::A_OpenFolderExecute);
-    bind(A_Attach, &TForm1::A_AttachExecute);
+    bind(selectAllMailsAction_, &MainWindow::SelectAllMails);
+    bind(copyMailRowsAction_, &MainWindow::CopyMailRows);
+    connect(sortByDateAction_, &QAction::triggered, this, [this] { Guarded([this] { Resort(DateOrder); }); });
+    connect(sortByNameAction_, &QAction::triggered, this, [this] { Guarded([this] { Resort(NameOrder); }); });
+    connect(sortBySubjectAction_, &QAction::triggered, this, [this] { Guarded([this] { Resort(SubjectOrder); }); });
+    connect(sortByAddressAction_, &QAction::triggered, this, [this] { Guarded([this] { Resort(AddressOrder); }); });
+    connect(copyBodyTextAction_, &QAction::triggered, bodyView_, &QPlainTextEdit::copy);
+    connect(selectBodyTextAction_, &QAction::triggered, bodyView_, &QPlainTextEdit::selectAll);
+    bind(showSubjectsAction_, &MainWindow::ShowSubjectsLayout);
+    bind(firstLayoutAction_, &MainWindow::ShowFirstLayout);
+    bind(showBodyAction_, &MainWindow::ShowBodyLayout);
+    bind(showReadmeAction_, &MainWindow::ShowReadme);
+    bind(printMailsAction_, &MainWindow::PrintMails);
+    bind(printReadmeAction_, &MainWindow::PrintReadme);
+    bind(findAction_, &MainWindow::AskAndFind);
+    bind(openFolderAction_, &MainWindow::AskAndOpenFolder);
+    bind(attachmentsAction_, &MainWindow::ShowAttachments);
 
     // The desktop's key to quit (Ctrl+Q) closes the window, as its close box does.
     auto* quit = new QAction(this);
@@ -394,53 +397,53 @@ void TForm1::BuildActions() {
     connect(quit, &QAction::triggered, this, &QWidget::close);
 
     // Buttons bound to commands take their caption and hint.
-    for (auto [button, action] : {std::pair{Btn1, A_Header}, {Btn2, A_Mid}, {Btn3, A_Honbun}, {BitBtn2, A_PrnOut}}) {
-        if (button != BitBtn2) button->setText(action->text());
+    for (auto [button, action] : {std::pair{showSubjectsButton_, showSubjectsAction_}, {firstLayoutButton_, firstLayoutAction_}, {showBodyButton_, showBodyAction_}, {printButton_, printMailsAction_}}) {
+        if (button != printButton_) button->setText(action->text());
         button->setStatusTip(action->statusTip());
         connect(button, &QPushButton::clicked, action, &QAction::trigger);
     }
 }
 
-void TForm1::BuildMenus() {
+void MainWindow::BuildMenus() {
     hints_ = new toolkit::HintTracker(this);
-    PopupMenu1 = new QMenu(this);
-    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    PopupMenu1->addActions({A_SelHedAll, A_HedCopy, A_Find, A_OpenFolder});
-    PopupMenu1->addSeparator();
-    PopupMenu1->addActions({A_SortDay, A_SortName, A_SortDaimoku, A_SortAddress, A_PrnOut, A_Attach});
+    listMenu_ = new QMenu(this);
+    listMenu_->setObjectName(QStringLiteral("listMenu"));
+    listMenu_->addActions({selectAllMailsAction_, copyMailRowsAction_, findAction_, openFolderAction_});
+    listMenu_->addSeparator();
+    listMenu_->addActions({sortByDateAction_, sortByNameAction_, sortBySubjectAction_, sortByAddressAction_, printMailsAction_, attachmentsAction_});
 
-    PopupMenu2 = new QMenu(this);
-    PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
-    PopupMenu2->addActions({A_SelAll, A_Copy, A_Attach});
-    PopupMenu2->addSeparator();
+    bodyMenu_ = new QMenu(this);
+    bodyMenu_->setObjectName(QStringLiteral("bodyMenu"));
+    bodyMenu_->addActions({selectBodyTextAction_, copyBodyTextAction_, attachmentsAction_});
+    bodyMenu_->addSeparator();
     // These two items carry hints of their own, so they stand in for their
     // commands; the shortcut is shown, not registered a second time.
-    for (auto [action, hint] : {std::pair{A_About, "添付の QIBV.TXT を１０秒間表示します"},
-                                {A_ReadmePrn, "添付の QIBV.TXT を印刷します"}}) {
+    for (auto [action, hint] : {std::pair{showReadmeAction_, "添付の QIBV.TXT を１０秒間表示します"},
+                                {printReadmeAction_, "添付の QIBV.TXT を印刷します"}}) {
         auto* item = new QAction(action->text() + QLatin1Char('\t') + action->shortcut().toString(QKeySequence::NativeText),
-                                 PopupMenu2);
+                                 bodyMenu_);
         item->setObjectName(action->objectName() + QStringLiteral("Item"));
         item->setStatusTip(Text(hint));
         connect(item, &QAction::triggered, action, &QAction::trigger);
-        PopupMenu2->addAction(item);
+        bodyMenu_->addAction(item);
     }
-    hints_->TrackMenu(PopupMenu1);
-    hints_->TrackMenu(PopupMenu2);
+    hints_->TrackMenu(listMenu_);
+    hints_->TrackMenu(bodyMenu_);
 
-    // The whole list box, header included, carries PopupMenu1.
-    for (QWidget* part : {static_cast<QWidget*>(LBoxHedder->view()), static_cast<QWidget*>(LBoxHedder->view()->header())}) {
+    // The whole list box, header included, carries listMenu_.
+    for (QWidget* part : {static_cast<QWidget*>(mailList_->view()), static_cast<QWidget*>(mailList_->view()->header())}) {
         part->setContextMenuPolicy(Qt::CustomContextMenu);
-        QWidget* origin = part == LBoxHedder->view() ? LBoxHedder->view()->viewport() : part;
+        QWidget* origin = part == mailList_->view() ? mailList_->view()->viewport() : part;
         connect(part, &QWidget::customContextMenuRequested, this,
-                [this, origin](const QPoint& pos) { PopupMenu1->popup(origin->mapToGlobal(pos)); });
+                [this, origin](const QPoint& pos) { listMenu_->popup(origin->mapToGlobal(pos)); });
     }
-    MmoHonbun->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(MmoHonbun, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& pos) { PopupMenu2->popup(MmoHonbun->mapToGlobal(pos)); });
+    bodyView_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(bodyView_, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& pos) { bodyMenu_->popup(bodyView_->mapToGlobal(pos)); });
 }
 
 template <typename F>
-void TForm1::Guarded(F&& command) {
+void MainWindow::Guarded(F&& command) {
     try {
         command();
     } catch (const std::exception& e) {
@@ -448,8 +451,8 @@ void TForm1::Guarded(F&& command) {
     }
 }
 
-void TForm1::FormCreate() {
-    ReadmeExists = toolkit::FileExists(ReadmePath);
+void MainWindow::ReadFirstFolder() {
+    readmeExists_ = toolkit::FileExists(readmePath_);
     NameFolder();
 
     connect(hints_, &toolkit::HintTracker::hintChanged, this, [this] { ShowHelpHint(); });
@@ -457,27 +460,27 @@ void TForm1::FormCreate() {
     MailScan scan;
     try {
         BackgroundScan* started = std::exchange(startedScan_, nullptr);
-        scan = started ? started->Take(LBoxHedder->ItemFontHeight())
-                       : ScanMailFolder(MailFolder, LBoxHedder->ItemFontHeight());
+        scan = started ? started->Take(mailList_->ItemFontHeight())
+                       : ScanMailFolder(mailFolder_, mailList_->ItemFontHeight());
     } catch (const std::bad_alloc&) {
         toolkit::ShowMessageBox(this, messages::NoMemoryCaption(), messages::NoMemoryText());
-        CloseOnShow = true;
+        closeOnShow_ = true;
         return;
     } catch (const toolkit::Error&) {
         scan.noMailFiles = true;  // a folder that cannot be listed holds no mail we can show
     }
-    ColumnWidths = scan.columnWidths;
+    widths_ = scan.columnWidths;
     if (scan.noMailFiles) {
         toolkit::ShowMessageBox(this, messages::NoMailCaption(), messages::NoMailText());
-        CloseOnShow = true;
+        closeOnShow_ = true;
         return;
     }
-    CloseOnShow = false;
-    folderModel_->Adopt(MailFolder, std::move(scan));
+    closeOnShow_ = false;
+    folderModel_->Adopt(mailFolder_, std::move(scan));
 }
 
-void TForm1::NameFolder() {
-    const std::string folder = MailFolder.substr(0, MailFolder.size() - 1);
+void MainWindow::NameFolder() {
+    const std::string folder = mailFolder_.substr(0, mailFolder_.size() - 1);
     // Printouts show the folder in Shift_JIS; paths here are the system's UTF-8.
     StringsPrinter1->SetFileName(uni2sj::Utf8ToSjis(folder));
     // An installed program shows any folder: its title says which.
@@ -486,12 +489,12 @@ void TForm1::NameFolder() {
     setWindowTitle(title);
 }
 
-void TForm1::ShowOpenedFolder() {
+void MainWindow::ShowOpenedFolder() {
     // The read-me's timer belongs to the list being replaced.
-    TimReadme->stop();
-    MailFolder = folderModel_->Folder();
+    readmeTimer_->stop();
+    mailFolder_ = folderModel_->Folder();
     NameFolder();
-    ColumnWidths = folderModel_->Widths();
+    widths_ = folderModel_->Widths();
     rows_ = folderModel_->Table();
     const std::vector<std::string>& unreadable = folderModel_->UnreadableEntries();
     if (!unreadable.empty()) {
@@ -504,23 +507,23 @@ void TForm1::ShowOpenedFolder() {
                                 toolkit::MessageKind::Error);
     }
 
-    SetListWidth(ColumnWidths.listWidth);
+    SetListWidth(widths_.listWidth);
     SetSectionsToEstimates();
 
     FillMailList(std::nullopt);
     // A new folder's list starts at its subjects, wherever the last one was scrolled.
-    LBoxHedder->view()->horizontalScrollBar()->setValue(0);
+    mailList_->view()->horizontalScrollBar()->setValue(0);
     // The scan has already reported a first row it could not read.
     const bool firstUnreadable = !rows_->empty() && std::any_of(unreadable.begin(), unreadable.end(),
-        [this](const std::string& name) { return (*rows_)[0].FilePath == MailFolder + name; });
+        [this](const std::string& name) { return (*rows_)[0].FilePath == mailFolder_ + name; });
     if (rememberOpened_) RememberFolder();
     if (firstUnreadable) return;
     // The row whose body is shown is the current one, as any row the user picks.
-    if (!rows_->empty()) LBoxHedder->SetItemIndex(0);
+    if (!rows_->empty()) mailList_->SetItemIndex(0);
     Guarded([this] { ShowMailBody(0); });
 }
 
-void TForm1::ShowOpenProblem(const std::string& folder, MailFolderModel::OpenProblem problem) {
+void MainWindow::ShowOpenProblem(const std::string& folder, MailFolderModel::OpenProblem problem) {
     // Messages name the folder as the user gave it.
     const std::string& named = openingFolder_.empty() ? folder : openingFolder_;
     switch (problem) {
@@ -532,9 +535,9 @@ void TForm1::ShowOpenProblem(const std::string& folder, MailFolderModel::OpenPro
     }
 }
 
-void TForm1::ShowJobState(bool busy) {
+void MainWindow::ShowJobState(bool busy) {
     // Nothing that would start another job on the rows while one runs.
-    for (QAction* action : {A_SortDay, A_SortName, A_SortDaimoku, A_SortAddress, A_Find, A_OpenFolder})
+    for (QAction* action : {sortByDateAction_, sortByNameAction_, sortBySubjectAction_, sortByAddressAction_, findAction_, openFolderAction_})
         action->setEnabled(!busy);
     if (busy)
         QApplication::setOverrideCursor(Qt::BusyCursor);
@@ -542,63 +545,63 @@ void TForm1::ShowJobState(bool busy) {
         QApplication::restoreOverrideCursor();
 }
 
-void TForm1::A_OpenFolderExecute() {
+void MainWindow::AskAndOpenFolder() {
     if (folderModel_->Busy()) return;
-    const std::string chosen = ChooseFolder(this, MailFolder);
+    const std::string chosen = seams_.chooseFolder(this, mailFolder_);
     if (!chosen.empty()) OpenMailFolder(chosen);
 }
 
-void TForm1::A_AttachExecute() {
-    const int r = LBoxHedder->ItemIndex();
-    if (r < 0 || r >= static_cast<int>(rows_->size()) || !A_Attach->isEnabled()) return;
+void MainWindow::ShowAttachments() {
+    const int r = mailList_->ItemIndex();
+    if (r < 0 || r >= static_cast<int>(rows_->size()) || !attachmentsAction_->isEnabled()) return;
     const std::string path((*rows_)[static_cast<std::size_t>(r)].FilePath);
     std::optional<TAttachmentDialog> dialog;
     {
         const WaitCursor wait;
         dialog.emplace(mailparts::MailAttachments::FromFile(path), path, this);
     }
-    dialog->LastFolder = LastAttachmentFolder;
-    RunAttachmentDialog(*dialog);
-    LastAttachmentFolder = dialog->LastFolder;
+    dialog->LastFolder = lastAttachmentFolder_;
+    seams_.runAttachmentDialog(*dialog);
+    lastAttachmentFolder_ = dialog->LastFolder;
 }
 
-bool TForm1::OpenMailFolder(const std::string& folder) {
-    if (!folderModel_->Open(toolkit::WithTrailingSeparator(folder), LBoxHedder->ItemFontHeight())) return false;
+bool MainWindow::OpenMailFolder(const std::string& folder) {
+    if (!folderModel_->Open(toolkit::WithTrailingSeparator(folder), mailList_->ItemFontHeight())) return false;
     openingFolder_ = folder;
     return true;
 }
 
-void TForm1::RememberFolder() {
+void MainWindow::RememberFolder() {
     try {
         PrepareSettingsSave();
-        WriteLastFolder(IniPath, MailFolder);
+        WriteLastFolder(settingsPath_, mailFolder_);
     } catch (const std::exception&) {
         // Only a convenience for the next start: a settings file that cannot be written costs nothing now.
     }
 }
 
-void TForm1::FormShow() {
+void MainWindow::RestoreSettings() {
     Guarded([this] { LoadPrintSettings(); });
     Guarded([this] { RestorePrinterChoice(); });
-    if (CloseOnShow) close();
+    if (closeOnShow_) close();
 }
 
-void TForm1::closeEvent(QCloseEvent* event) {
+void MainWindow::closeEvent(QCloseEvent* event) {
     // A window closed wants no more of what its jobs would bring.
     folderModel_->Cancel();
     QWidget::closeEvent(event);
 }
 
-void TForm1::showEvent(QShowEvent* event) {
+void MainWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (shown_) return;
     shown_ = true;
     // Centred at the design size where the screen's free area holds it.
     toolkit::PlaceInScreen(*this, QSize(750, 550));
-    FormShow();
+    RestoreSettings();
 }
 
-void TForm1::FillMailList(std::optional<int32_t> keep) {
+void MainWindow::FillMailList(std::optional<int32_t> keep) {
     // The list shows the table's own row texts and their parts, asked for as
     // it draws them: one copy, made by the scan, and nothing per row in the list.
     int current = -1;
@@ -607,27 +610,27 @@ void TForm1::FillMailList(std::optional<int32_t> keep) {
         for (std::size_t i = 0; i < rows->size(); ++i)
             if ((*rows)[i].Index == *keep) current = static_cast<int>(i);
     }
-    LBoxHedder->SetRows(
+    mailList_->SetRows(
         rows->size(), [rows](std::size_t i) { return i < rows->size() ? (*rows)[i].RowText : std::string_view(); },
         [rows](std::size_t i, int column) { return i < rows->size() ? (*rows)[i].Column(column) : std::string_view(); });
-    if (current >= 0) LBoxHedder->SetItemIndex(current);
-    if (!keep) MmoHonbun->clear();
+    if (current >= 0) mailList_->SetItemIndex(current);
+    if (!keep) bodyView_->clear();
 }
 
-void TForm1::ShowMailBody(int r) {
-    if (r < 0) r = LBoxHedder->ItemIndex();
+void MainWindow::ShowMailBody(int r) {
+    if (r < 0) r = mailList_->ItemIndex();
     if (r < 0 || r >= static_cast<int>(rows_->size())) return;
     const std::string path((*rows_)[static_cast<std::size_t>(r)].FilePath);
     // A body too large to show costs its own view, not the window.
     bool shown = false;
-    AttachmentCount = 0;
+    attachmentCount_ = 0;
     // Told whatever happens to the body: the count is of the mail it was read from.
     struct AfterBody {
-        TForm1* form;
+        MainWindow* form;
         ~AfterBody() { form->ShowAttachmentState(); }
     } afterBody{this};
     try {
-        std::string text = LoadMailBody(path);
+        std::string text = seams_.readBody(path);
         if (FitsMemo(text)) {
             SetMemoText(std::move(text));
             shown = true;
@@ -635,15 +638,15 @@ void TForm1::ShowMailBody(int r) {
     } catch (const std::bad_alloc&) {
     }
     if (!shown) {
-        MmoHonbun->clear();
+        bodyView_->clear();
         toolkit::ShowMessageBox(this, messages::TooLargeCaption(),
                                 messages::TooLargeText() + '\n' + uni2sj::Utf8ToSjis(path), toolkit::MessageKind::Error);
     }
 }
 
-void TForm1::SetMemoText(std::string joined) { MmoHonbun->setPlainText(MemoText(std::move(joined))); }
+void MainWindow::SetMemoText(std::string joined) { bodyView_->setPlainText(MemoText(std::move(joined))); }
 
-void TForm1::SetMemoLines(const std::vector<std::string>& lines) {
+void MainWindow::SetMemoLines(const std::vector<std::string>& lines) {
     std::string joined;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         if (i > 0) joined.push_back('\n');
@@ -652,14 +655,14 @@ void TForm1::SetMemoLines(const std::vector<std::string>& lines) {
     SetMemoText(std::move(joined));
 }
 
-void TForm1::Resort(MailFolderModel::OrderOf order) {
+void MainWindow::Resort(MailFolderModel::OrderOf order) {
     // A large table is ordered on a pool thread while the window goes on; the
     // current mail is the one current when the rows come back.
     folderModel_->Sort(order);
 }
 
-void TForm1::ShowSortedRows() {
-    const int current = LBoxHedder->ItemIndex();
+void MainWindow::ShowSortedRows() {
+    const int current = mailList_->ItemIndex();
     std::optional<int32_t> keep;
     if (current >= 0 && current < static_cast<int>(rows_->size()))
         keep = (*rows_)[static_cast<std::size_t>(current)].Index;
@@ -667,120 +670,120 @@ void TForm1::ShowSortedRows() {
     FillMailList(keep);
 }
 
-void TForm1::LBoxHedderSelect() { ShowMailBody(LBoxHedder->ItemIndex()); }
+void MainWindow::ShowCurrentMail() { ShowMailBody(mailList_->ItemIndex()); }
 
-void TForm1::LBoxHedderHeaderSectionClick(int section) {
+void MainWindow::SortByColumn(int section) {
     static const MailFolderModel::OrderOf sorts[] = {SubjectOrder, DateOrder, NameOrder, AddressOrder};
-    if (section < 0 || section >= LBoxHedder->SectionCount()) return;
-    const std::string& clicked = LBoxHedder->SectionText(section);
-    for (int i = 0; i < 4 && i < LBoxHedder->SectionCount(); ++i) {
-        if (LBoxHedder->SectionText(i) == clicked) {
+    if (section < 0 || section >= mailList_->SectionCount()) return;
+    const std::string& clicked = mailList_->SectionText(section);
+    for (int i = 0; i < 4 && i < mailList_->SectionCount(); ++i) {
+        if (mailList_->SectionText(i) == clicked) {
             Resort(sorts[i]);
             return;
         }
     }
 }
 
-void TForm1::ShowHelpHint() {
+void MainWindow::ShowHelpHint() {
     // While no hint is shown, the label tells what the mail carries.
     std::string hint = toolkit::QStringToSjis(hints_->CurrentHint());
     if (hint.empty()) hint = AttachmentCountText();
-    LblHelp->setText(toolkit::SjisToQString(ReplaceWithLineBreaks(hint, toolkit::SjisFromUtf8("＃"))));
+    helpLabel_->setText(toolkit::SjisToQString(ReplaceWithLineBreaks(hint, toolkit::SjisFromUtf8("＃"))));
 }
 
-void TForm1::ShowAttachmentState() {
+void MainWindow::ShowAttachmentState() {
     // Uncounted attachments stay reachable: the dialog then says why it cannot list them.
-    A_Attach->setEnabled(AttachmentCount != std::optional<std::size_t>(0));
+    attachmentsAction_->setEnabled(attachmentCount_ != std::optional<std::size_t>(0));
     const std::string count = AttachmentCountText();
     if (count.empty())
         ShowHelpHint();
     else
-        LblHelp->setText(toolkit::SjisToQString(count));
+        helpLabel_->setText(toolkit::SjisToQString(count));
 }
 
-std::string TForm1::AttachmentCountText() const {
-    if (!AttachmentCount || *AttachmentCount == 0) return {};
-    return toolkit::SjisFromUtf8("添付ファイル " + std::to_string(*AttachmentCount) + " 件");
+std::string MainWindow::AttachmentCountText() const {
+    if (!attachmentCount_ || *attachmentCount_ == 0) return {};
+    return toolkit::SjisFromUtf8("添付ファイル " + std::to_string(*attachmentCount_) + " 件");
 }
 
-void TForm1::PnlHyoujiBtnResize() {
-    const int w = static_cast<int>(std::nearbyint(PnlHyoujiBtn->contentsRect().width() / 3.0));
-    Btn1->setGeometry(0, 0, w, 17);
-    Btn2->setGeometry(w, 0, w, 17);
-    Btn3->setGeometry(2 * w, 0, w, 17);
+void MainWindow::LayoutButtons() {
+    const int w = static_cast<int>(std::nearbyint(layoutButtonBar_->contentsRect().width() / 3.0));
+    showSubjectsButton_->setGeometry(0, 0, w, 17);
+    firstLayoutButton_->setGeometry(w, 0, w, 17);
+    showBodyButton_->setGeometry(2 * w, 0, w, 17);
 }
 
-void TForm1::TimReadmeTimer() {
-    TimReadme->stop();
-    ShowMailBody(LBoxHedder->ItemIndex());
+void MainWindow::EndReadme() {
+    readmeTimer_->stop();
+    ShowMailBody(mailList_->ItemIndex());
 }
 
-void TForm1::A_SelHedAllExecute() { LBoxHedder->SelectAll(); }
+void MainWindow::SelectAllMails() { mailList_->SelectAll(); }
 
-void TForm1::A_HedCopyExecute() {
+void MainWindow::CopyMailRows() {
     std::string joined;
     bool any = false;
-    for (int i = 0; i < LBoxHedder->Count(); ++i) {
-        if (!LBoxHedder->Selected(i)) continue;
+    for (int i = 0; i < mailList_->Count(); ++i) {
+        if (!mailList_->Selected(i)) continue;
         if (any) joined.push_back('\n');
-        joined += LBoxHedder->RowText(i);
+        joined += mailList_->RowText(i);
         any = true;
     }
     if (!joined.empty()) QApplication::clipboard()->setText(toolkit::SjisToQString(joined));
 }
 
-void TForm1::A_HeaderExecute() {
+void MainWindow::ShowSubjectsLayout() {
     SetSectionsToEstimates();
     // Estimates of huge subjects reach the int limit each: add them wide.
-    int64_t w = 4 * 4 + int64_t{ColumnWidths.date};
-    w += ColumnWidths.subject;
-    w += ColumnWidths.senderName;
-    w += ColumnWidths.address;
-    const int limit = PnlHyouji->contentsRect().width() - Spt1->width() - 15;
+    int64_t w = 4 * 4 + int64_t{widths_.date};
+    w += widths_.subject;
+    w += widths_.senderName;
+    w += widths_.address;
+    const int limit = viewPanel_->contentsRect().width() - splitter_->width() - 15;
     if (limit < w) w = limit;
     SetListWidth(static_cast<int>(w));
 }
 
 // Subject, date, sender and address sections from the scan's estimates.
-void TForm1::SetSectionsToEstimates() {
-    LBoxHedder->SetSectionWidth(0, ColumnWidths.subject);
-    LBoxHedder->SetSectionWidth(1, ColumnWidths.date);
-    LBoxHedder->SetSectionWidth(2, ColumnWidths.senderName);
-    LBoxHedder->SetSectionWidth(3, ColumnWidths.address);
+void MainWindow::SetSectionsToEstimates() {
+    mailList_->SetSectionWidth(0, widths_.subject);
+    mailList_->SetSectionWidth(1, widths_.date);
+    mailList_->SetSectionWidth(2, widths_.senderName);
+    mailList_->SetSectionWidth(3, widths_.address);
 }
 
-void TForm1::A_MidExecute() {
-    SetListWidth(ColumnWidths.listWidth);
-    LBoxHedder->SetSectionWidth(0, ListWidth() - 4);
+void MainWindow::ShowFirstLayout() {
+    SetListWidth(widths_.listWidth);
+    mailList_->SetSectionWidth(0, ListWidth() - 4);
 }
 
-void TForm1::A_HonbunExecute() {
+void MainWindow::ShowBodyLayout() {
     SetListWidth(15);
-    LBoxHedder->SetSectionWidth(0, ListWidth() - 4);
+    mailList_->SetSectionWidth(0, ListWidth() - 4);
 }
 
-void TForm1::A_AboutExecute() {
-    if (!ReadmeExists) return;
+void MainWindow::ShowReadme() {
+    if (!readmeExists_) return;
     toolkit::StringList readme;
-    readme.LoadFromFile(ReadmePath);
+    readme.LoadFromFile(readmePath_);
     SetMemoLines(readme.Lines());
-    if (!TimReadme->isActive()) TimReadme->start();
+    if (!readmeTimer_->isActive()) readmeTimer_->start();
 }
 
-void TForm1::A_PrnOutExecute() {
+void MainWindow::PrintMails() {
     TGetQib reader;
     reader.HeaderOnly = false;
     toolkit::StringList job;
     bool anySelected = false;
     int first = -1;
     const TMailTable& rows = *rows_;
-    for (int r = 0; r < LBoxHedder->Count() && r < static_cast<int>(rows.size()); ++r) {
-        if (!LBoxHedder->Selected(r)) continue;
+    for (int r = 0; r < mailList_->Count() && r < static_cast<int>(rows.size()); ++r) {
+        if (!mailList_->Selected(r)) continue;
         AddMailPrintLines(rows, r, reader, job);
         anySelected = true;
         if (first < 0) first = r;
     }
-    if (!anySelected && LBoxHedder->Count() > 0 && !rows.empty()) {
+    if (!anySelected && mailList_->Count() > 0 && !rows.empty()) {
         AddMailPrintLines(rows, 0, reader, job);
         first = 0;
     }
@@ -789,23 +792,23 @@ void TForm1::A_PrnOutExecute() {
     RunPrintDialog(job);
 }
 
-void TForm1::A_ReadmePrnExecute() {
-    if (!ReadmeExists) return;
+void MainWindow::PrintReadme() {
+    if (!readmeExists_) return;
     toolkit::StringList job;
-    job.LoadFromFile(ReadmePath);
-    StringsPrinter1->DocumentName = uni2sj::Utf8ToSjis(std::filesystem::path(ReadmePath).stem().string());
+    job.LoadFromFile(readmePath_);
+    StringsPrinter1->DocumentName = uni2sj::Utf8ToSjis(std::filesystem::path(readmePath_).stem().string());
     RunPrintDialog(job);
 }
 
-void TForm1::A_FindExecute() {
+void MainWindow::AskAndFind() {
     if (folderModel_->Busy()) return;
-    FindRequest request = LastFind;
-    if (!ExecuteFindDialog(this, request)) return;
-    LastFind = request;
+    FindRequest request = lastFind_;
+    if (!seams_.runFindDialog(this, request)) return;
+    lastFind_ = request;
     FindAndSelect(request);
 }
 
-void TForm1::FindAndSelect(const FindRequest& request) {
+void MainWindow::FindAndSelect(const FindRequest& request) {
     // The window stays live while bodies are read: the search works on its own
     // snapshot of the rows, so a sort meanwhile cannot move them under it.
     if (folderModel_->Busy()) return;
@@ -816,19 +819,19 @@ void TForm1::FindAndSelect(const FindRequest& request) {
     findProgress_->setObjectName(QStringLiteral("FindProgress"));
     findProgress_->setWindowTitle(toolkit::SjisToQString(messages::FindCaption()));
     findProgress_->setWindowModality(Qt::WindowModal);
-    findProgress_->setMinimumDuration(FindProgressDelayMs);
+    findProgress_->setMinimumDuration(seams_.findProgressDelayMs);
     findProgress_->setAutoReset(false);
     findProgress_->setValue(0);
     connect(findProgress_.get(), &QProgressDialog::canceled, folderModel_, &MailFolderModel::Cancel);
 }
 
-void TForm1::ShowFindProgress(std::size_t rowsDone, std::size_t) {
+void MainWindow::ShowFindProgress(std::size_t rowsDone, std::size_t) {
     if (!findProgress_) return;
     if (findProgress_->wasCanceled()) folderModel_->Cancel();
     findProgress_->setValue(static_cast<int>(std::min<std::size_t>(rowsDone, INT_MAX)));
 }
 
-void TForm1::SelectFound(const MailSearchResult& result, const MailFolderModel::Rows& searched) {
+void MainWindow::SelectFound(const MailSearchResult& result, const MailFolderModel::Rows& searched) {
     // A search that ended as the user cancelled it is cancelled all the same.
     const bool cancelled = result.cancelled || (findProgress_ && findProgress_->wasCanceled());
     findProgress_.reset();
@@ -841,7 +844,7 @@ void TForm1::SelectFound(const MailSearchResult& result, const MailFolderModel::
         if (result.matches[i] && index < matchedIndex.size()) matchedIndex[index] = 1;
     }
     const TMailTable& rows = *rows_;
-    const int count = std::min(LBoxHedder->Count(), static_cast<int>(rows.size()));
+    const int count = std::min(mailList_->Count(), static_cast<int>(rows.size()));
     const auto matches = [&](int r) {
         const auto index = static_cast<std::size_t>(rows[static_cast<std::size_t>(r)].Index);
         return index < matchedIndex.size() && matchedIndex[index] != 0;
@@ -852,11 +855,11 @@ void TForm1::SelectFound(const MailSearchResult& result, const MailFolderModel::
         toolkit::ShowMessageBox(this, messages::FindCaption(), messages::NoMatchText());
         return;
     }
-    TimReadme->stop();
+    readmeTimer_->stop();
     if (findRequest_.selectAll) {
         // One selection of runs: a row at a time would be slow for many thousands.
-        QAbstractItemModel* model = LBoxHedder->view()->model();
-        QItemSelectionModel* selection = LBoxHedder->view()->selectionModel();
+        QAbstractItemModel* model = mailList_->view()->model();
+        QItemSelectionModel* selection = mailList_->view()->selectionModel();
         QItemSelection runs;
         for (int r = first; r < count;) {
             if (!matches(r)) {
@@ -870,25 +873,25 @@ void TForm1::SelectFound(const MailSearchResult& result, const MailFolderModel::
         }
         selection->setCurrentIndex(model->index(first, 0), QItemSelectionModel::NoUpdate);
         selection->select(runs, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-        LBoxHedder->view()->scrollTo(model->index(first, 0));
+        mailList_->view()->scrollTo(model->index(first, 0));
     } else {
-        LBoxHedder->SetItemIndex(first);
+        mailList_->SetItemIndex(first);
     }
     ShowMailBody(first);
 }
 
-bool TForm1::SelectMailFile(const std::string& path) {
-    const int count = std::min(LBoxHedder->Count(), static_cast<int>(rows_->size()));
+bool MainWindow::SelectMailFile(const std::string& path) {
+    const int count = std::min(mailList_->Count(), static_cast<int>(rows_->size()));
     for (int r = 0; r < count; ++r) {
         if ((*rows_)[static_cast<std::size_t>(r)].FilePath != path) continue;
-        LBoxHedder->SetItemIndex(r);
+        mailList_->SetItemIndex(r);
         ShowMailBody(r);
         return true;
     }
     return false;
 }
 
-void TForm1::RunPrintDialog(const toolkit::StringList& job) {
+void MainWindow::RunPrintDialog(const toolkit::StringList& job) {
     // The viewer's own section alone holds no printer settings yet.
     const std::string& settings = SettingsReadPath();
     if (!toolkit::FileExists(settings) || HoldsOnlyViewerSettings(settings)) ApplyDefaultPageSettings(*StringsPrinter1);
@@ -900,22 +903,22 @@ void TForm1::RunPrintDialog(const toolkit::StringList& job) {
     if (ok) SavePrintSettings();
 }
 
-void TForm1::RestorePrinterChoice() {
+void MainWindow::RestorePrinterChoice() {
     const std::string& settings = SettingsReadPath();
     StringsPrinter1->PdfFolder = ReadLastPdfFolder(settings);
     if (const std::optional<PrinterChoice> choice = ReadPrinterChoice(settings))
         ApplyPrinterChoice(toolkit::AppPrinter(), *choice);
 }
 
-void TForm1::RememberPrinterChoice(const std::optional<PrinterChoice>& before, const std::string& pdfFolderBefore) {
+void MainWindow::RememberPrinterChoice(const std::optional<PrinterChoice>& before, const std::string& pdfFolderBefore) {
     const std::optional<PrinterChoice> now = CurrentPrinterChoice(toolkit::AppPrinter());
     const bool pdfFolderChanged = StringsPrinter1->PdfFolder != pdfFolderBefore && !StringsPrinter1->PdfFolder.empty();
     if ((now && now != before) || pdfFolderChanged) PrepareSettingsSave();
-    if (now && now != before) WritePrinterChoice(IniPath, *now);
-    if (pdfFolderChanged) WriteLastPdfFolder(IniPath, StringsPrinter1->PdfFolder);
+    if (now && now != before) WritePrinterChoice(settingsPath_, *now);
+    if (pdfFolderChanged) WriteLastPdfFolder(settingsPath_, StringsPrinter1->PdfFolder);
 }
 
-void TForm1::LoadPrintSettings() {
+void MainWindow::LoadPrintSettings() {
     const std::string& settings = SettingsReadPath();
     try {
         LoadComponentFromIni(*StringsPrinter1, settings, "StringsPrinter1", "Property");
@@ -927,53 +930,53 @@ void TForm1::LoadPrintSettings() {
     }
 }
 
-void TForm1::SavePrintSettings() {
+void MainWindow::SavePrintSettings() {
     // Outside the program's folder the settings live in the user's, made on the first save.
-    const std::filesystem::path folder = std::filesystem::path(IniPath).parent_path();
+    const std::filesystem::path folder = std::filesystem::path(settingsPath_).parent_path();
     if (!folder.empty()) std::filesystem::create_directories(folder);
     PrepareSettingsSave();
-    SaveComponentToIni(*StringsPrinter1, IniPath, "StringsPrinter1", "Property");
+    SaveComponentToIni(*StringsPrinter1, settingsPath_, "StringsPrinter1", "Property");
 }
 
-const std::string& TForm1::SettingsReadPath() const {
+const std::string& MainWindow::SettingsReadPath() const {
     // Once saved to, the user's own copy is the one to read.
-    return IniReadPath != IniPath && toolkit::FileExists(IniPath) ? IniPath : IniReadPath;
+    return settingsReadPath_ != settingsPath_ && toolkit::FileExists(settingsPath_) ? settingsPath_ : settingsReadPath_;
 }
 
-void TForm1::PrepareSettingsSave() { CopySettingsBeforeSave(IniReadPath, IniPath); }
+void MainWindow::PrepareSettingsSave() { CopySettingsBeforeSave(settingsReadPath_, settingsPath_); }
 
-void TForm1::SetListWidth(int width) {
+void MainWindow::SetListWidth(int width) {
     // No widget is wider than Qt's limit; the panes' arithmetic stays in range.
     listWidth_ = std::clamp(width, 0, QWIDGETSIZE_MAX);
     LayoutPanes();
 }
 
-void TForm1::DragSplitter(int dx) {
+void MainWindow::DragSplitter(int dx) {
     // Both panes stay visible and the bar stays inside the window.
-    const int most = paneArea_->width() - Spt1->width() - kMinPaneWidth;
+    const int most = paneArea_->width() - splitter_->width() - kMinPaneWidth;
     const int width = std::min(listWidth_ + dx, most);
     SetListWidth(std::max(width, std::min(kMinPaneWidth, listWidth_)));
 }
 
-void TForm1::LayoutPanes() {
+void MainWindow::LayoutPanes() {
     const int height = paneArea_->height();
     const int total = paneArea_->width();
-    LBoxHedder->setGeometry(0, 0, listWidth_, height);
-    Spt1->setGeometry(listWidth_, 0, Spt1->width(), height);
-    const int memoLeft = listWidth_ + Spt1->width();
-    MmoHonbun->setGeometry(memoLeft, 0, std::max(0, total - memoLeft), height);
-    LBoxHedder->update();
-    MmoHonbun->update();
+    mailList_->setGeometry(0, 0, listWidth_, height);
+    splitter_->setGeometry(listWidth_, 0, splitter_->width(), height);
+    const int memoLeft = listWidth_ + splitter_->width();
+    bodyView_->setGeometry(memoLeft, 0, std::max(0, total - memoLeft), height);
+    mailList_->update();
+    bodyView_->update();
 }
 
-bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     if (watched == paneArea_ && event->type() == QEvent::Resize) {
         LayoutPanes();
-    } else if (watched == PnlHyoujiBtn && event->type() == QEvent::Resize) {
-        PnlHyoujiBtnResize();
+    } else if (watched == layoutButtonBar_ && event->type() == QEvent::Resize) {
+        LayoutButtons();
     } else if (event->type() == QEvent::MouseButtonDblClick) {
-        if (watched == MmoHonbun->viewport()) A_Honbun->trigger();
-        if (watched == PnlHyouji) A_Mid->trigger();
+        if (watched == bodyView_->viewport()) showBodyAction_->trigger();
+        if (watched == viewPanel_) firstLayoutAction_->trigger();
     }
     return QWidget::eventFilter(watched, event);
 }
