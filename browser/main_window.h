@@ -3,6 +3,7 @@
 
 #include <QWidget>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -152,15 +153,22 @@ private:
     void ShowFindProgress(std::size_t rowsDone, std::size_t rows);
     void SelectFound(const MailSearchResult& result, const MailFolderModel::Rows& searched);
     void ShowJobState(bool busy);
-    void SetMemoLines(const std::vector<std::string>& lines);
-    void SetMemoText(std::string joined);
+    void SetBodyLines(const std::vector<std::string>& lines);
+    void SetBodyText(std::string joined);
     void LayoutPanes();
     void SetSectionsToEstimates();
     // The folder in the printer's file name and, for an installed program, the title.
     void NameFolder();
     // Runs a command; an error is shown in the standard error box and the program goes on.
     template <typename F>
-    void Guarded(F&& command);
+    void Guarded(F&& command) {
+        try {
+            command();
+        } catch (const std::exception& e) {
+            ShowCommandError(e);
+        }
+    }
+    void ShowCommandError(const std::exception& error);
 
     void SelectAllMails();
     void CopyMailRows();
