@@ -17,6 +17,7 @@
 
 #include "attachment_folder.h"
 #include "errors.h"
+#include "mail_error_text.h"
 #include "message_box.h"
 #include "qt_text.h"
 
@@ -109,7 +110,7 @@ TAttachmentDialog::TAttachmentDialog(mailparts::MailAttachments mail, const std:
             try {
                 (this->*command)();
             } catch (const std::exception& e) {
-                toolkit::ShowErrorBox(this, e);
+                ShowMailErrorBox(this, e);
             }
         };
     };

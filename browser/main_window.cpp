@@ -23,6 +23,7 @@
 #include "hint_text.h"
 #include "hint_tracker.h"
 #include "mail_body.h"
+#include "mail_error_text.h"
 #include "main_print_job.h"
 #include "message_box.h"
 #include "messages.h"
@@ -93,7 +94,7 @@ MainWindow::MainWindow(const std::string& folder, const AppFiles& files, QWidget
 
 MainWindow::~MainWindow() = default;
 
-void MainWindow::ShowCommandError(const std::exception& error) { toolkit::ShowErrorBox(this, error); }
+void MainWindow::ShowCommandError(const std::exception& error) { ShowMailErrorBox(this, error); }
 
 void MainWindow::ReadFirstFolder() {
     readmeExists_ = toolkit::FileExists(readmePath_);

@@ -22,7 +22,7 @@ std::string Numbered(const std::string& name, unsigned n) {
 }
 
 [[noreturn]] void ThrowWriteError(const std::string& path, int error) {
-    throw toolkit::WriteError("ファイル \"" + path + "\" に書き込めません。 (" + std::strerror(error) + ")");
+    throw toolkit::WriteError::OfFile(path, std::strerror(error));
 }
 
 }  // namespace

@@ -174,16 +174,24 @@ std::uint64_t DecodedSize(GMimeObject* object) {
     return size;
 }
 
-std::string RefusalText(const std::string& fileName, Refusal refusal, std::uint64_t size) {
-    const std::string mail = fileName.empty() ? std::string("メール") : "メール \"" + fileName + "\"";
+std::uint64_t RefusalLimit(Refusal refusal) {
+    switch (refusal) {
+        case Refusal::TooLarge: return kMostMailBytes;
+        case Refusal::TooDeep: return kMostPartDepth;
+        case Refusal::TooManyParts: return kMostPartStarts;
+        case Refusal::None: break;
+    }
+    return 0;
+}
+
+std::string RefusalEnglish(const std::string& fileName, Refusal refusal, std::uint64_t size) {
+    const std::string mail = fileName.empty() ? std::string("the mail") : fileName;
+    const std::string most = std::to_string(RefusalLimit(refusal));
     if (refusal == Refusal::TooLarge)
-        return mail + " は大きすぎるため、添付ファイルを読みません (" + std::to_string(size) + " バイト、上限 " +
-               std::to_string(kMostMailBytes) + " バイト)。";
+        return mail + " is too large to read its attachments (" + std::to_string(size) + " bytes, at most " + most + ")";
     if (refusal == Refusal::TooDeep)
-        return mail + " はパートの入れ子が深すぎるため、添付ファイルを読みません (上限 " +
-               std::to_string(kMostPartDepth) + " 段)。";
-    return mail + " はパートの区切りが多すぎるため、添付ファイルを読みません (上限 " +
-           std::to_string(kMostPartStarts) + ")。";
+        return mail + " nests its parts too deep to read its attachments (at most " + most + " levels)";
+    return mail + " has too many part boundaries to read its attachments (at most " + most + ")";
 }
 
 // Reads at most kMostMailBytes + 1 bytes: a file that grows meanwhile is still refused.
@@ -216,7 +224,7 @@ std::string ReadBoundedFile(const std::string& path) {
         if (n == 0) break;
         if (n < 0) {
             if (errno == EINTR) continue;
-            throw toolkit::ReadError("ファイル \"" + path + "\" を読めません。 (" + std::strerror(errno) + ")");
+            throw toolkit::ReadError::OfFile(path, std::strerror(errno));
         }
         have += static_cast<std::size_t>(n);
     }
@@ -227,7 +235,9 @@ std::string ReadBoundedFile(const std::string& path) {
 }  // namespace
 
 PartsRefused::PartsRefused(const std::string& fileName, Refusal refusal, std::uint64_t size)
-    : toolkit::ReadError(RefusalText(fileName, refusal, size)), refusal_(refusal) {}
+    : toolkit::ReadError(RefusalEnglish(fileName, refusal, size)), refusal_(refusal), fileName_(fileName), size_(size) {}
+
+std::uint64_t PartsRefused::limit() const { return RefusalLimit(refusal_); }
 
 Refusal RefusalOf(std::string_view mail) {
     if (mail.size() > kMostMailBytes) return Refusal::TooLarge;

@@ -25,14 +25,21 @@ inline constexpr std::size_t kMostPartStarts = 10'000;
 enum class Refusal { None, TooLarge, TooManyParts, TooDeep };
 Refusal RefusalOf(std::string_view mail);
 
-// A mail whose parts are not read; the message (UTF-8) names the file and the reason.
+// A mail whose parts are not read: which mail (empty: one in memory), why,
+// and its size.
 class PartsRefused : public toolkit::ReadError {
 public:
     PartsRefused(const std::string& fileName, Refusal refusal, std::uint64_t size);
     Refusal refusal() const { return refusal_; }
+    const std::string& mailName() const { return fileName_; }
+    std::uint64_t size() const { return size_; }
+    // The limit the mail passed: bytes, levels of nesting or part boundaries.
+    std::uint64_t limit() const;
 
 private:
     Refusal refusal_;
+    std::string fileName_;
+    std::uint64_t size_;
 };
 
 struct Attachment {

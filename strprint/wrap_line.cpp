@@ -188,7 +188,7 @@ void WrapLine(toolkit::Canvas& canvas, std::string_view text, const toolkit::Rec
         rows.Add(std::string(text));
         return;
     }
-    if (avail <= 0) throw toolkit::Error("No room for text: the available width is not positive");
+    if (avail <= 0) throw toolkit::NoRoomForTextError(avail);
     if (w >= 0) {
         WrapMeasured(canvas, text, w, avail, wordBreak, rows);
         return;

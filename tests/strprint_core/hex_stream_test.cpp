@@ -286,7 +286,9 @@ TEST(SaveStreamToIni, UnwritablePathsGiveTheMessage) {
             Save("abc", path);
             ADD_FAILURE() << "no error for " << path;
         } catch (const toolkit::WriteError& e) {
-            EXPECT_EQ(std::string(e.what()).rfind(path + " に書き込めません (", 0), 0u) << e.what();
+            EXPECT_EQ(e.kind(), toolkit::ErrorKind::CannotWrite);
+            EXPECT_EQ(e.fileName(), path);
+            EXPECT_FALSE(e.reason().empty()) << e.what();
         }
         // Nothing to write: nothing to fail.
         EXPECT_NO_THROW(Save("", path));

@@ -184,7 +184,9 @@ TEST(IniFileWrite, UnwritablePathsRaiseTheWriteErrorAndLeaveNoTrace) {
             ini.UpdateFile();
             ADD_FAILURE() << "no error for " << path;
         } catch (const toolkit::WriteError& e) {
-            EXPECT_EQ(std::string(e.what()).rfind(path + " に書き込めません (", 0), 0u) << e.what();
+            EXPECT_EQ(e.kind(), toolkit::ErrorKind::CannotWrite);
+            EXPECT_EQ(e.fileName(), path);
+            EXPECT_FALSE(e.reason().empty()) << e.what();
         }
     }
     EXPECT_EQ(FolderNames(dir.path()), (std::set<std::string>{"folder", "plain"}));
@@ -357,7 +359,9 @@ TEST(IniFileWrite, KeepsTheModeAndLeavesAFileItsOwnerMayNotWrite) {
                 ini.UpdateFile();
                 ADD_FAILURE() << "replaced a read-only file, mode " << static_cast<int>(c.mode);
             } catch (const toolkit::WriteError& e) {
-                EXPECT_EQ(std::string(e.what()), path + " に書き込めません (" + std::strerror(EACCES) + ")");
+                EXPECT_EQ(e.kind(), toolkit::ErrorKind::CannotWrite);
+                EXPECT_EQ(e.fileName(), path);
+                EXPECT_EQ(e.reason(), std::strerror(EACCES));
             }
         }
         EXPECT_EQ(FileText(path), c.replaced ? "[S]\nk=2\n" : "[S]\nk=1\n");

@@ -43,7 +43,7 @@ TEST(ReadWholeFile, RegularFilesOnlyWithTheReason) {
             ADD_FAILURE() << c.name << " was read";
         } catch (const toolkit::FileOpenError& e) {
             EXPECT_EQ(e.fileName(), path);
-            EXPECT_NE(std::string(e.what()).find(std::string("(") + c.reason + ")"), std::string::npos) << e.what();
+            EXPECT_EQ(e.reason(), c.reason) << e.what();
         }
     }
     // The listing still names every entry; reading decides which are mails.

@@ -161,7 +161,7 @@ TEST(PrintSettingsFile, AFileTooLargeIsReportedOnceAndNeverReplaced) {
     AnswerDialog(form, true, &calls);
     PrintMailsAction(form)->trigger();
     ASSERT_EQ(log.messages.size(), 2u);
-    EXPECT_TRUE(Contains(log.messages[1].text, (ini + " に書き込めません").c_str())) << log.messages[1].text;
+    EXPECT_TRUE(Contains(log.messages[1].text, ("\"" + ini + "\" に書き込めません").c_str())) << log.messages[1].text;
     EXPECT_EQ(std::filesystem::file_size(ini), size);
 }
 

@@ -359,7 +359,7 @@ void IniFile::ThrowIfTooLarge() const {
 }
 
 void IniFile::ThrowWriteError(int error) const {
-    throw WriteError(path_ + " に書き込めません (" + std::strerror(error) + ")");
+    throw WriteError::OfFile(path_, std::strerror(error));
 }
 
 void IniFile::UpdateFile() {

@@ -155,7 +155,7 @@ void ReadRegularFile(const std::string& path, const ListedFile& listed, std::siz
         if (got < 0) {
             data.resize(had);
             if (errno == EINTR) continue;
-            throw ReadError("Cannot read file \"" + path + "\" (" + std::strerror(errno) + ")");
+            throw ReadError::OfFile(path, std::strerror(errno));
         }
         data.resize(had + static_cast<std::size_t>(got));
         short_ = static_cast<std::size_t>(got) < room;

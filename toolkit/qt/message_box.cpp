@@ -5,6 +5,7 @@
 #include <QMessageBox>
 #include <QScreen>
 
+#include "error_text.h"
 #include "errors.h"
 #include "qt_text.h"
 
@@ -53,14 +54,7 @@ void ShowMessageBox(QWidget* parent, const std::string& caption, const std::stri
 
 void ShowErrorBox(QWidget* parent, const std::exception& error) {
     if (dynamic_cast<const Abort*>(&error)) return;  // the silent abort shows nothing
-    // Error messages carry file names in the system's own encoding.
-    const QString message = QString::fromLocal8Bit(error.what());
-    if (Hook()) {
-        Hook()(MessageKind::Error, QStringToSjis(ApplicationTitle()), QStringToSjis(message));
-        return;
-    }
-    QMessageBox box(QMessageBox::Critical, ApplicationTitle(), message, QMessageBox::Ok, parent);
-    ExecCentred(box, parent);
+    ShowMessageBox(parent, QStringToSjis(ApplicationTitle()), ErrorText(error), MessageKind::Error);
 }
 
 ScopedMessageBoxHook::ScopedMessageBoxHook(MessageBoxHook hook) : previous_(std::move(Hook())) {

@@ -18,8 +18,8 @@ using MessageBoxHook = std::function<void(MessageKind kind, const std::string& c
 // Shows the box modally (or hands it to the hook). Caption and text are Shift_JIS.
 void ShowMessageBox(QWidget* parent, const std::string& caption, const std::string& text,
                     MessageKind kind = MessageKind::Information);
-// The standard error box for an error that reached the event loop; the message
-// (in the system's encoding) names the file where there is one.
+// The standard error box for an error that reached the event loop, worded by
+// ErrorText.
 void ShowErrorBox(QWidget* parent, const std::exception& error);
 
 // The application's title, which captions the error box and the help box.

@@ -1,0 +1,37 @@
+#include "mail_error_text.h"
+
+#include <QString>
+
+#include "error_text.h"
+#include "errors.h"
+#include "mail_parts.h"
+#include "message_box.h"
+#include "qt_text.h"
+#include "sjis_unicode.h"
+
+std::string MailErrorText(const std::exception& error) {
+    const auto* refused = dynamic_cast<const mailparts::PartsRefused*>(&error);
+    if (!refused) return toolkit::ErrorText(error);
+    const std::string mail = refused->mailName().empty()
+                                 ? toolkit::SjisFromUtf8("メール")
+                                 : toolkit::SjisFromUtf8("メール \"") +
+                                       toolkit::QStringToSjis(QString::fromLocal8Bit(refused->mailName())) + "\"";
+    const std::string most = std::to_string(refused->limit());
+    switch (refused->refusal()) {
+        case mailparts::Refusal::TooLarge:
+            return mail + toolkit::SjisFromUtf8(" は大きすぎるため、添付ファイルを読みません (" +
+                                                std::to_string(refused->size()) + " バイト、上限 " + most + " バイト)。");
+        case mailparts::Refusal::TooDeep:
+            return mail + toolkit::SjisFromUtf8(" はパートの入れ子が深すぎるため、添付ファイルを読みません (上限 " + most +
+                                                " 段)。");
+        case mailparts::Refusal::TooManyParts:
+        case mailparts::Refusal::None: break;
+    }
+    return mail + toolkit::SjisFromUtf8(" はパートの区切りが多すぎるため、添付ファイルを読みません (上限 " + most + ")。");
+}
+
+void ShowMailErrorBox(QWidget* parent, const std::exception& error) {
+    if (dynamic_cast<const toolkit::Abort*>(&error)) return;
+    toolkit::ShowMessageBox(parent, toolkit::QStringToSjis(toolkit::ApplicationTitle()), MailErrorText(error),
+                            toolkit::MessageKind::Error);
+}
