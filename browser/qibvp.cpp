@@ -137,6 +137,8 @@ struct WaitCursor {
 constexpr std::size_t kMostMemoLines = 1'000'000;
 constexpr std::size_t kMostMemoBytes = 128u << 20;
 
+toolkit::PrinterDevice& PrinterOf(toolkit::PrinterDevice* chosen) { return chosen ? *chosen : toolkit::AppPrinter(); }
+
 bool FitsMemo(std::string_view text) {
     if (text.size() > kMostMemoBytes) return false;
     // A CR inside a decoded line breaks it in the memo too.
@@ -153,7 +155,9 @@ TForm1::TForm1(const std::string& mailFolder, QWidget* parent)
 TForm1::TForm1(const std::string& folder, const AppFiles& files, QWidget* parent, BackgroundScan* startedScan)
     : QWidget(parent),
       StringsPrinter1(std::make_unique<TStringsPrinter>("StringsPrinter1")),
-      ExecuteStringsPrint(&TFormStringsPrint::ExecuteStringsPrint),
+      ExecuteStringsPrint([this](TStringsPrinter* printer, const toolkit::StringList* lines) {
+          return TFormStringsPrint::ExecuteStringsPrint(printer, lines, PrinterOf(Printer));
+      }),
       folderModel_(new MailFolderModel(this)),
       rows_(folderModel_->Table()) {
     MailFolder = toolkit::WithTrailingSeparator(folder);
@@ -892,7 +896,7 @@ void TForm1::RunPrintDialog(const toolkit::StringList& job) {
     // The viewer's own section alone holds no printer settings yet.
     const std::string& settings = SettingsReadPath();
     if (!toolkit::FileExists(settings) || HoldsOnlyViewerSettings(settings)) ApplyDefaultPageSettings(*StringsPrinter1);
-    const std::optional<PrinterChoice> printerBefore = CurrentPrinterChoice(toolkit::AppPrinter());
+    const std::optional<PrinterChoice> printerBefore = CurrentPrinterChoice(PrinterOf(Printer));
     const std::string pdfFolderBefore = StringsPrinter1->PdfFolder;
     const bool ok = ExecuteStringsPrint(StringsPrinter1.get(), &job);
     // The printer setup applies whether the dialog ended with OK or not.
@@ -904,11 +908,11 @@ void TForm1::RestorePrinterChoice() {
     const std::string& settings = SettingsReadPath();
     StringsPrinter1->PdfFolder = ReadLastPdfFolder(settings);
     if (const std::optional<PrinterChoice> choice = ReadPrinterChoice(settings))
-        ApplyPrinterChoice(toolkit::AppPrinter(), *choice);
+        ApplyPrinterChoice(PrinterOf(Printer), *choice);
 }
 
 void TForm1::RememberPrinterChoice(const std::optional<PrinterChoice>& before, const std::string& pdfFolderBefore) {
-    const std::optional<PrinterChoice> now = CurrentPrinterChoice(toolkit::AppPrinter());
+    const std::optional<PrinterChoice> now = CurrentPrinterChoice(PrinterOf(Printer));
     const bool pdfFolderChanged = StringsPrinter1->PdfFolder != pdfFolderBefore && !StringsPrinter1->PdfFolder.empty();
     if ((now && now != before) || pdfFolderChanged) PrepareSettingsSave();
     if (now && now != before) WritePrinterChoice(IniPath, *now);

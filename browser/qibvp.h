@@ -33,6 +33,7 @@ namespace toolkit {
 class HeaderListBox;
 class StringList;
 class HintTracker;
+class PrinterDevice;
 class SplitterBar;
 }  // namespace toolkit
 
@@ -97,6 +98,8 @@ public:
     QMenu* PopupMenu2;
     QTimer* TimReadme;
     std::unique_ptr<TStringsPrinter> StringsPrinter1;
+    // The printer the print commands use; the application's while null.
+    toolkit::PrinterDevice* Printer = nullptr;
     // The print settings dialog; tests put their own in its place.
     std::function<bool(TStringsPrinter*, const toolkit::StringList*)> ExecuteStringsPrint;
     // The body view's text of a mail (its lines joined by LF); a test may

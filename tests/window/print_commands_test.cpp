@@ -7,6 +7,7 @@
 #include <QScreen>
 #include <QTimer>
 
+#include "../strprint/print_test_support.h"
 #include "errors.h"
 #include "print_settings_dialog.h"
 #include "sjis_unicode.h"
@@ -154,7 +155,8 @@ TEST(PrintCommands, WithoutAReadmeThePrintCommandDoesNothing) {
 
 TEST(PrintCommands, WithoutAPrinterObjectTheDialogAbortsSilently) {
     MessageLog log;
-    EXPECT_THROW(TFormStringsPrint::ExecuteStringsPrint(nullptr, nullptr), toolkit::Abort);
+    FakePrinter printer;
+    EXPECT_THROW(TFormStringsPrint::ExecuteStringsPrint(nullptr, nullptr, printer), toolkit::Abort);
     toolkit::ShowErrorBox(nullptr, toolkit::Abort());
     EXPECT_TRUE(log.messages.empty());
 }

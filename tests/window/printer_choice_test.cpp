@@ -26,7 +26,6 @@ struct Queues {
         printer.defaultIndex = 0;
     }
     FakePrinter printer;
-    toolkit::ScopedPrinterOverride use{printer};
 };
 
 std::string IniPath(const TempFolder& folder) { return folder.dir() + "print.ini"; }
@@ -56,6 +55,7 @@ TEST(PrinterChoice, TheRememberedPrinterIsSelectedAtStartOrFallsBack) {
         queues.printer.defaultIndex = c.defaultIndex;
         MessageLog log;
         TForm1 form(folder.dir());
+        form.Printer = &queues.printer;
         form.show();
         EXPECT_EQ(queues.printer.PrintsToPdfFile(), c.index < 0) << c.viewer;
         if (c.index >= 0) {
@@ -71,6 +71,7 @@ TEST(PrinterChoice, APrinterChangedInTheDialogIsRememberedWhateverItsEnd) {
     Queues queues;
     MessageLog log;
     TForm1 form(folder.dir());
+    form.Printer = &queues.printer;
     form.show();
     std::function<void()> setup;
     form.ExecuteStringsPrint = [&](TStringsPrinter*, const toolkit::StringList*) {
@@ -130,6 +131,7 @@ TEST(PrinterChoice, APdfIsOfferedUnderTheFirstMailsSubjectOrTheReadmesName) {
     Queues queues;
     MessageLog log;
     TForm1 form(folder.dir());
+    form.Printer = &queues.printer;
     form.show();
     std::vector<std::string> names;
     std::vector<std::string> folders;
@@ -156,7 +158,6 @@ TEST(PrinterChoice, WithoutAQueueThePrintCommandWritesTheChosenPdf) {
     WriteFolder(folder);
     toolkit::QtPrinterDevice device;
     device.UsePdfFile();
-    toolkit::ScopedPrinterOverride use(device);
     std::vector<toolkit::SaveFileRequest> asked;
     const std::string out = (folder.path() / "saved.pdf").string();
     toolkit::ScopedSaveFileDialogHook save([&](const toolkit::SaveFileRequest& request) {
@@ -165,6 +166,7 @@ TEST(PrinterChoice, WithoutAQueueThePrintCommandWritesTheChosenPdf) {
     });
     MessageLog log;
     TForm1 form(folder.dir());
+    form.Printer = &device;
     form.StringsPrinter1->ShowProgressDialog = false;
     form.show();
     form.LBoxHedder->SetItemIndex(-1);
