@@ -18,9 +18,6 @@ class TStringsPrinter;
 
 namespace toolkit {
 class PrinterDevice;
-}  // namespace toolkit
-
-namespace toolkit {
 class RadioGroup;
 class SpinEdit;
 }  // namespace toolkit
