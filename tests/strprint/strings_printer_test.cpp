@@ -265,6 +265,33 @@ TEST(TStringsPrinter, PageGeometry) {
     EXPECT_EQ(g.columnStride, space + number + text);
 }
 
+TEST(TStringsPrinter, GeometryFollowsTheMetricsHandedOver) {
+    // No printer at all: the layout takes the resolution, page and strips it is given.
+    TStringsPrinter p;
+    p.Font().Name = toolkit::SjisFromUtf8("ＭＳ ゴシック");
+    p.Font().Height = -13;  // 10 points
+    p.SetMarginLeft(10);
+    p.SetMarginTop(10);
+    struct Case {
+        DeviceMetrics metrics;
+        int32_t fontDots;
+        toolkit::Rect pageRect;
+    } cases[] = {
+        {{600, 96, 4800, 6600, {80, 208, 81, 208}}, 83, {236 - 80, 236 - 208, 4800, 6600}},
+        {{300, 96, 2400, 3300, {}}, 42, {118, 118, 2400, 3300}},
+        {{300, 144, 2400, 3300, {200, 200, 0, 0}}, 42, {0, 0, 2400, 3300}},  // margins inside the strip
+    };
+    for (const Case& c : cases) {
+        const TPageGeometry g = ComputePageGeometry(p, c.metrics, 1);
+        EXPECT_EQ(g.pageWidth, c.metrics.pageWidth) << c.metrics.printerDpi;
+        EXPECT_EQ(g.pageHeight, c.metrics.pageHeight) << c.metrics.printerDpi;
+        EXPECT_EQ(g.offsets, c.metrics.offsets) << c.metrics.printerDpi;
+        EXPECT_EQ(g.pageFont.Height, -c.fontDots) << c.metrics.printerDpi;
+        EXPECT_EQ(g.pageFont.PixelsPerInch, c.metrics.screenDpi) << c.metrics.printerDpi;
+        EXPECT_EQ(g.pageRect, c.pageRect) << c.metrics.printerDpi;
+    }
+}
+
 TEST(TStringsPrinter, PageFontHasItsSizeWhateverTheScreen) {
     // Size × printer dpi ÷ 72 dots, the same on a 96-dpi screen as on a HiDPI one.
     FakePrinter printer;
