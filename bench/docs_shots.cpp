@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <string>
 
+#include "app_printer.h"
 #include "application.h"
 #include "header_list_box.h"
 #include "main_print_job.h"
@@ -78,7 +79,7 @@ bool SettingsShot(const std::string& dir) {
         ok = Save(*dialog, dir + "/print_settings_dialog.png");
         dialog->reject();
     });
-    TFormStringsPrint::ExecuteStringsPrint(&printer, &lines);
+    TFormStringsPrint::ExecuteStringsPrint(&printer, &lines, toolkit::AppPrinter());
     return ok;
 }
 

@@ -56,10 +56,12 @@ MainWindow::MainWindow(const std::string& mailFolder, QWidget* parent)
 
 MainWindow::MainWindow(const std::string& folder, const AppFiles& files, QWidget* parent, BackgroundScan* startedScan)
     : QWidget(parent),
-      StringsPrinter1(std::make_unique<TStringsPrinter>("StringsPrinter1")),
-      ExecuteStringsPrint(&TFormStringsPrint::ExecuteStringsPrint),
       folderModel_(new MailFolderModel(this)),
       rows_(folderModel_->Table()) {
+    stringsPrinter_ = std::make_unique<TStringsPrinter>("StringsPrinter1");
+    seams_.runPrintDialog = [this](TStringsPrinter* printer, const toolkit::StringList* lines) {
+        return TFormStringsPrint::ExecuteStringsPrint(printer, lines, PrintDevice());
+    };
     seams_.readBody = [this](const std::string& path) {
         MailBodyAndAttachments body = MailBodyWithAttachments(path);
         attachmentCount_ = body.attachments;
@@ -72,7 +74,7 @@ MainWindow::MainWindow(const std::string& folder, const AppFiles& files, QWidget
     readmePath_ = files.readmePath;
     installed_ = files.installed;
     setObjectName(QStringLiteral("mainWindow"));
-    ApplyMainPrinterDesign(*StringsPrinter1);
+    ApplyMainPrinterDesign(*stringsPrinter_);
     BuildControls();
     BuildActions();
     BuildMenus();
@@ -127,7 +129,7 @@ void MainWindow::ReadFirstFolder() {
 void MainWindow::NameFolder() {
     const std::string folder = mailFolder_.substr(0, mailFolder_.size() - 1);
     // Printouts show the folder in Shift_JIS; paths here are the system's UTF-8.
-    StringsPrinter1->SetFileName(uni2sj::Utf8ToSjis(folder));
+    stringsPrinter_->SetFileName(uni2sj::Utf8ToSjis(folder));
     // An installed program shows any folder: its title says which.
     QString title = toolkit::SjisToQString(messages::AppTitle());
     if (installed_) title += QStringLiteral(" - ") + QString::fromStdString(folder);

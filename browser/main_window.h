@@ -34,6 +34,8 @@ namespace toolkit {
 class HeaderListBox;
 class StringList;
 class HintTracker;
+class PrinterDevice;
+class PrinterDevice;
 class SplitterBar;
 }  // namespace toolkit
 
@@ -71,12 +73,16 @@ public:
     // The folder the last attachments were saved into.
     const std::string& LastAttachmentFolder() const { return lastAttachmentFolder_; }
 
-    std::unique_ptr<TStringsPrinter> StringsPrinter1;
-    // The print settings dialog; tests put their own in its place.
-    std::function<bool(TStringsPrinter*, const toolkit::StringList*)> ExecuteStringsPrint;
+    // The printer of the print commands, with the settings the user keeps.
+    TStringsPrinter& StringsPrinter() { return *stringsPrinter_; }
+    const TStringsPrinter& StringsPrinter() const { return *stringsPrinter_; }
 
     // What the window asks of the user and of the disk through others; tests stand in.
     struct Seams {
+        // The print settings dialog, handed the job's lines.
+        std::function<bool(TStringsPrinter* printer, const toolkit::StringList* lines)> runPrintDialog;
+        // The device the print commands use; the application's printer while null.
+        toolkit::PrinterDevice* printer = nullptr;
         // The body view's text of a mail (its lines joined by LF). The
         // window's own also counts the mail's attachments from the bytes it reads.
         std::function<std::string(const std::string& path)> readBody;
@@ -181,6 +187,7 @@ private:
     void LoadPrintSettings();
     void SavePrintSettings();
     const std::string& SettingsReadPath() const;
+    toolkit::PrinterDevice& PrintDevice() const;
     // Before a save to a settings file that does not exist yet.
     void PrepareSettingsSave();
     // The printer and the PDF folder of the last run, and keeping the user's changes of them.
@@ -198,6 +205,7 @@ private:
     std::string lastAttachmentFolder_;
     FindRequest lastFind_;
     Seams seams_;
+    std::unique_ptr<TStringsPrinter> stringsPrinter_;
 
     QFrame* viewPanel_;  // list, splitter, body and the buttons under them
     toolkit::HeaderListBox* mailList_;

@@ -36,7 +36,7 @@ void MainWindow::PrintMails() {
         first = 0;
     }
     // A PDF of the job is offered under the first mail's subject.
-    StringsPrinter1->DocumentName = first >= 0 ? std::string(rows[static_cast<std::size_t>(first)].Subject()) : "";
+    stringsPrinter_->DocumentName = first >= 0 ? std::string(rows[static_cast<std::size_t>(first)].Subject()) : "";
     RunPrintDialog(job);
 }
 
@@ -44,17 +44,17 @@ void MainWindow::PrintReadme() {
     if (!readmeExists_) return;
     toolkit::StringList job;
     job.LoadFromFile(readmePath_);
-    StringsPrinter1->DocumentName = uni2sj::Utf8ToSjis(std::filesystem::path(readmePath_).stem().string());
+    stringsPrinter_->DocumentName = uni2sj::Utf8ToSjis(std::filesystem::path(readmePath_).stem().string());
     RunPrintDialog(job);
 }
 
 void MainWindow::RunPrintDialog(const toolkit::StringList& job) {
     // The viewer's own section alone holds no printer settings yet.
     const std::string& settings = SettingsReadPath();
-    if (!toolkit::FileExists(settings) || HoldsOnlyViewerSettings(settings)) ApplyDefaultPageSettings(*StringsPrinter1);
-    const std::optional<PrinterChoice> printerBefore = CurrentPrinterChoice(toolkit::AppPrinter());
-    const std::string pdfFolderBefore = StringsPrinter1->PdfFolder;
-    const bool ok = ExecuteStringsPrint(StringsPrinter1.get(), &job);
+    if (!toolkit::FileExists(settings) || HoldsOnlyViewerSettings(settings)) ApplyDefaultPageSettings(*stringsPrinter_);
+    const std::optional<PrinterChoice> printerBefore = CurrentPrinterChoice(PrintDevice());
+    const std::string pdfFolderBefore = stringsPrinter_->PdfFolder;
+    const bool ok = seams_.runPrintDialog(stringsPrinter_.get(), &job);
     // The printer setup applies whether the dialog ended with OK or not.
     RememberPrinterChoice(printerBefore, pdfFolderBefore);
     if (ok) SavePrintSettings();
@@ -62,23 +62,23 @@ void MainWindow::RunPrintDialog(const toolkit::StringList& job) {
 
 void MainWindow::RestorePrinterChoice() {
     const std::string& settings = SettingsReadPath();
-    StringsPrinter1->PdfFolder = ReadLastPdfFolder(settings);
+    stringsPrinter_->PdfFolder = ReadLastPdfFolder(settings);
     if (const std::optional<PrinterChoice> choice = ReadPrinterChoice(settings))
-        ApplyPrinterChoice(toolkit::AppPrinter(), *choice);
+        ApplyPrinterChoice(PrintDevice(), *choice);
 }
 
 void MainWindow::RememberPrinterChoice(const std::optional<PrinterChoice>& before, const std::string& pdfFolderBefore) {
-    const std::optional<PrinterChoice> now = CurrentPrinterChoice(toolkit::AppPrinter());
-    const bool pdfFolderChanged = StringsPrinter1->PdfFolder != pdfFolderBefore && !StringsPrinter1->PdfFolder.empty();
+    const std::optional<PrinterChoice> now = CurrentPrinterChoice(PrintDevice());
+    const bool pdfFolderChanged = stringsPrinter_->PdfFolder != pdfFolderBefore && !stringsPrinter_->PdfFolder.empty();
     if ((now && now != before) || pdfFolderChanged) PrepareSettingsSave();
     if (now && now != before) WritePrinterChoice(settingsPath_, *now);
-    if (pdfFolderChanged) WriteLastPdfFolder(settingsPath_, StringsPrinter1->PdfFolder);
+    if (pdfFolderChanged) WriteLastPdfFolder(settingsPath_, stringsPrinter_->PdfFolder);
 }
 
 void MainWindow::LoadPrintSettings() {
     const std::string& settings = SettingsReadPath();
     try {
-        LoadComponentFromIni(*StringsPrinter1, settings, "StringsPrinter1", "Property");
+        LoadComponentFromIni(*stringsPrinter_, settings, "StringsPrinter1", "Property");
     } catch (const SettingsStreamError& e) {
         throw toolkit::ReadError(UnreadableSettingsMessage(settings, e));
     } catch (const toolkit::FileTooLargeError& e) {
@@ -92,7 +92,11 @@ void MainWindow::SavePrintSettings() {
     const std::filesystem::path folder = std::filesystem::path(settingsPath_).parent_path();
     if (!folder.empty()) std::filesystem::create_directories(folder);
     PrepareSettingsSave();
-    SaveComponentToIni(*StringsPrinter1, settingsPath_, "StringsPrinter1", "Property");
+    SaveComponentToIni(*stringsPrinter_, settingsPath_, "StringsPrinter1", "Property");
+}
+
+toolkit::PrinterDevice& MainWindow::PrintDevice() const {
+    return seams_.printer ? *seams_.printer : toolkit::AppPrinter();
 }
 
 const std::string& MainWindow::SettingsReadPath() const {

@@ -13,11 +13,11 @@ TPaperItem& TPaperItemList::AddPaper() {
 
 TPaperItem& TPaperItemList::GetPaper(int index) { return *items_.at(static_cast<std::size_t>(index)); }
 
-void TPaperItemList::ReadPrinterPapers() {
+void TPaperItemList::ReadPrinterPapers(toolkit::PrinterDevice& printer) {
     Clear();
     std::vector<toolkit::DriverPaper> papers;
     try {
-        papers = toolkit::AppPrinter().Papers();
+        papers = printer.Papers();
     } catch (const std::exception&) {
         return;
     }
@@ -139,21 +139,20 @@ TStringsPrinterInfo::TStringsPrinterInfo() {
     }
 }
 
-void TStringsPrinterInfo::Refresh() {
+void TStringsPrinterInfo::Refresh(toolkit::PrinterDevice& printer) {
     try {
-        const int index = toolkit::AppPrinter().PrinterIndex();
+        const int index = printer.PrinterIndex();
         if (index != LastPrinterIndex) {
             LastPrinterIndex = index;
-            PaperList.ReadPrinterPapers();
+            PaperList.ReadPrinterPapers(printer);
         }
     } catch (const std::exception&) {
         PaperList.Clear();
     }
 }
 
-std::string TStringsPrinterInfo::GetPrinterName() {
+std::string TStringsPrinterInfo::GetPrinterName(toolkit::PrinterDevice& printer) {
     try {
-        toolkit::PrinterDevice& printer = toolkit::AppPrinter();
         if (printer.PrintsToPdfFile()) return toolkit::SjisFromUtf8("PDF ファイル");
         const int index = printer.PrinterIndex();
         const std::vector<std::string> names = printer.Printers();
@@ -163,26 +162,26 @@ std::string TStringsPrinterInfo::GetPrinterName() {
     return toolkit::SjisFromUtf8("不明");
 }
 
-int32_t TStringsPrinterInfo::GetPaperCode() {
+int32_t TStringsPrinterInfo::GetPaperCode(toolkit::PrinterDevice& printer) {
     try {
-        return toolkit::AppPrinter().PaperCode();
+        return printer.PaperCode();
     } catch (const std::exception&) {
         return 9;
     }
 }
 
-std::string TStringsPrinterInfo::GetPaperName() {
-    Refresh();
-    const int32_t code = GetPaperCode();
+std::string TStringsPrinterInfo::GetPaperName(toolkit::PrinterDevice& printer) {
+    Refresh(printer);
+    const int32_t code = GetPaperCode(printer);
     for (int i = 0; i < PaperList.Count(); ++i)
         if (PaperList.GetPaper(i).Code == code) return PaperList.GetPaper(i).Name;
     if (code >= 1 && code <= kPaperTableSize) return PaperTable[static_cast<std::size_t>(code - 1)].Name;
     return {};
 }
 
-TPoint TStringsPrinterInfo::GetPaperSize() {
-    Refresh();
-    const int32_t code = GetPaperCode();
+TPoint TStringsPrinterInfo::GetPaperSize(toolkit::PrinterDevice& printer) {
+    Refresh(printer);
+    const int32_t code = GetPaperCode(printer);
     for (int i = 0; i < PaperList.Count(); ++i) {
         const TPaperItem& item = PaperList.GetPaper(i);
         if (item.Code == code) return {item.Width, item.Height};

@@ -8,6 +8,10 @@
 #include <string>
 #include <vector>
 
+namespace toolkit {
+class PrinterDevice;
+}
+
 struct TPaperItem {
     std::string Name;  // the driver's name, at most 64 bytes
     int32_t Width = 0;   // millimetres
@@ -31,9 +35,9 @@ public:
     // Appends a record with an empty name and zero numbers.
     TPaperItem& AddPaper();
     virtual TPaperItem& GetPaper(int index);
-    // Refills the list from the application's selected printer; a failing
-    // query leaves what was added so far.
-    void ReadPrinterPapers();
+    // Refills the list from printer's selected printer; a failing query
+    // leaves what was added so far.
+    void ReadPrinterPapers(toolkit::PrinterDevice& printer);
 
 private:
     std::vector<std::unique_ptr<TPaperItem>> items_;
@@ -56,11 +60,12 @@ public:
     TPaperItemList PaperList;
     std::array<TPaperTableEntry, kPaperTableSize> PaperTable;  // codes 1 to 68
 
+    // Each asks printer about its selected printer and current paper.
     // Re-reads the paper list when another printer is selected.
-    virtual void Refresh();
+    virtual void Refresh(toolkit::PrinterDevice& printer);
 
-    std::string GetPrinterName();  // "不明" when there is none
-    int32_t GetPaperCode();        // 9 (A4) when the printer cannot be asked
-    std::string GetPaperName();
-    TPoint GetPaperSize();  // millimetres, portrait as the driver or table has it
+    std::string GetPrinterName(toolkit::PrinterDevice& printer);  // "不明" when there is none
+    int32_t GetPaperCode(toolkit::PrinterDevice& printer);        // 9 (A4) when the printer cannot be asked
+    std::string GetPaperName(toolkit::PrinterDevice& printer);
+    TPoint GetPaperSize(toolkit::PrinterDevice& printer);  // millimetres, portrait as the driver or table has it
 };

@@ -163,7 +163,8 @@ void TFormStrPreview::Guarded(F&& handler) {
     }
 }
 
-TFormStrPreview::TFormStrPreview(TStringsPrinter& printer, TMetaFileList& pages) : Printer(&printer), Pages(&pages) {
+TFormStrPreview::TFormStrPreview(const DeviceMetrics& metrics, TMetaFileList& pages)
+    : Metrics(metrics), Pages(&pages) {
     setObjectName(QStringLiteral("FormStrPreview"));
     setWindowTitle(QStringLiteral("Preview"));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
@@ -245,9 +246,9 @@ TFormStrPreview::TFormStrPreview(TStringsPrinter& printer, TMetaFileList& pages)
 
 TFormStrPreview::~TFormStrPreview() = default;
 
-void TFormStrPreview::ShowStringsPreview(TStringsPrinter& printer, TMetaFileList& pages) {
+void TFormStrPreview::ShowStringsPreview(const DeviceMetrics& metrics, TMetaFileList& pages) {
     // Destroyed on every way out, also when drawing the first page fails.
-    const auto form = std::make_unique<TFormStrPreview>(printer, pages);
+    const auto form = std::make_unique<TFormStrPreview>(metrics, pages);
     form->GotoPage(0);
     form->DrawPage(0);
     form->exec();
@@ -271,7 +272,7 @@ void TFormStrPreview::GotoPage(int index) {
 
 QSize TFormStrPreview::PictureSize(uint8_t zoomMode) const {
     const toolkit::PagePicture& page = Pages->GetMetafile(PageIndex);
-    const toolkit::Rect offsets = Printer->GetPrintOffsets();
+    const toolkit::Rect& offsets = Metrics.offsets;
     const double sheetWidth = page.Width() + offsets.left + offsets.right;
     const double sheetHeight = page.Height() + offsets.top + offsets.bottom;
     int width = 0;
@@ -286,7 +287,7 @@ QSize TFormStrPreview::PictureSize(uint8_t zoomMode) const {
             if (sheetHeight > 0) width = R(height * sheetWidth / sheetHeight);
             break;
         default: {
-            const double s = Printer->ScreenPrinterRatio();
+            const double s = Metrics.ScreenPrinterRatio();
             width = R(s * sheetWidth);
             height = R(s * sheetHeight);
             break;
@@ -314,7 +315,7 @@ void TFormStrPreview::DrawPage(uint8_t zoomMode) {
     const toolkit::PagePicture& page = Pages->GetMetafile(PageIndex);
     const double w = page.Width();
     const double h = page.Height();
-    const toolkit::Rect offsets = Printer->GetPrintOffsets();
+    const toolkit::Rect& offsets = Metrics.offsets;
     const double sheetWidth = w + offsets.left + offsets.right;
     const double sheetHeight = h + offsets.top + offsets.bottom;
     const QSize size = PictureSize(zoomMode);
@@ -476,9 +477,10 @@ bool TFormStrPreview::eventFilter(QObject* watched, QEvent* event) {
     return QDialog::eventFilter(watched, event);
 }
 
-bool TStringsPrinter::Preview(const toolkit::StringList& lines) {
+bool TStringsPrinter::Preview(const toolkit::StringList& lines, toolkit::PrinterDevice& printer) {
+    const DeviceMetrics metrics = MetricsOf(printer);
     TMetaFileList pages;
-    if (!CreatePages(lines, pages, toolkit::SjisFromUtf8("プレビューを作成中"))) return false;
-    TFormStrPreview::ShowStringsPreview(*this, pages);
+    if (!CreatePages(lines, metrics, pages, toolkit::SjisFromUtf8("プレビューを作成中"))) return false;
+    TFormStrPreview::ShowStringsPreview(metrics, pages);
     return true;
 }

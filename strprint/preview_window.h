@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <functional>
 
+#include "device_metrics.h"
+
 class QFrame;
 class QLabel;
 class QMouseEvent;
@@ -16,7 +18,6 @@ class QScrollArea;
 class QStatusBar;
 class QToolButton;
 class TMetaFileList;
-class TStringsPrinter;
 
 // The page image: shows one bitmap at its own size and reports the mouse in
 // its own coordinates.
@@ -45,12 +46,13 @@ private:
 
 class TFormStrPreview : public QDialog {
 public:
-    // printer and pages stay the caller's and must outlive the window.
-    TFormStrPreview(TStringsPrinter& printer, TMetaFileList& pages);
+    // Pages were laid out with metrics; they stay the caller's and must
+    // outlive the window.
+    TFormStrPreview(const DeviceMetrics& metrics, TMetaFileList& pages);
     ~TFormStrPreview() override;
 
     // Shows the pages modally, the first at actual size; returns when closed.
-    static void ShowStringsPreview(TStringsPrinter& printer, TMetaFileList& pages);
+    static void ShowStringsPreview(const DeviceMetrics& metrics, TMetaFileList& pages);
 
     QFrame* Panel1;
     QFrame* Bevel1;
@@ -68,7 +70,7 @@ public:
     QScrollArea* ScrollBox1;
     TPreviewImage* Image1;
 
-    TStringsPrinter* Printer;
+    DeviceMetrics Metrics;  // the sheet around the pages and the screen ratio
     TMetaFileList* Pages;
     int PageIndex = 0;
     uint8_t ZoomMode = 0;  // 0 actual size, 1 fit to width, 2 fit to height

@@ -67,7 +67,8 @@ void Guarded(QWidget* dialog, Handler&& handler) {
 
 }  // namespace
 
-TFormStringsPrint::TFormStringsPrint() : StringsPrinter1(std::make_unique<TStringsPrinter>("StringsPrinter1")) {
+TFormStringsPrint::TFormStringsPrint(toolkit::PrinterDevice& printer)
+    : StringsPrinter1(std::make_unique<TStringsPrinter>("StringsPrinter1")), printer_(printer) {
     setObjectName(QStringLiteral("FormStringsPrint"));
     setWindowTitle(QStringLiteral("TStringsPrinter"));
     toolkit::SetFixedDialogFrame(*this, 582, 412);
@@ -89,8 +90,9 @@ TFormStringsPrint::TFormStringsPrint() : StringsPrinter1(std::make_unique<TStrin
 
 TFormStringsPrint::~TFormStringsPrint() = default;
 
-bool TFormStringsPrint::ExecuteStringsPrint(TStringsPrinter* printer, const toolkit::StringList* lines) {
-    auto dialog = std::make_unique<TFormStringsPrint>();
+bool TFormStringsPrint::ExecuteStringsPrint(TStringsPrinter* printer, const toolkit::StringList* lines,
+                                            toolkit::PrinterDevice& device) {
+    auto dialog = std::make_unique<TFormStringsPrint>(device);
     if (!printer) throw toolkit::Abort();
     return dialog->Execute(*printer, lines);
 }
@@ -253,15 +255,15 @@ void TFormStringsPrint::CreateControls() {
                 StringsPrinter1->Font().SetSize(size);
             }));
 
-    auto lengthBox = [this, &on](toolkit::SpinEdit* box, void (TStringsPrinter::*set)(int32_t)) {
-        box->OnChange = on([this, box, set] { (StringsPrinter1.get()->*set)(TextValue(box, 0)); });
+    auto lengthBox = [this, &on](toolkit::SpinEdit* box, void (PrintSettings::*set)(int32_t)) {
+        box->OnChange = on([this, box, set] { (StringsPrinter1->Settings().*set)(TextValue(box, 0)); });
     };
-    lengthBox(SpinEdit1, &TStringsPrinter::SetMarginLeft);
-    lengthBox(SpinEdit2, &TStringsPrinter::SetMarginRight);
-    lengthBox(SpinEdit3, &TStringsPrinter::SetMarginTop);
-    lengthBox(SpinEdit4, &TStringsPrinter::SetMarginBottom);
-    lengthBox(SpinEdit12, &TStringsPrinter::SetMarginLine);
-    lengthBox(SpinEdit5, &TStringsPrinter::SetColumnSpace);
+    lengthBox(SpinEdit1, &PrintSettings::SetMarginLeft);
+    lengthBox(SpinEdit2, &PrintSettings::SetMarginRight);
+    lengthBox(SpinEdit3, &PrintSettings::SetMarginTop);
+    lengthBox(SpinEdit4, &PrintSettings::SetMarginBottom);
+    lengthBox(SpinEdit12, &PrintSettings::SetMarginLine);
+    lengthBox(SpinEdit5, &PrintSettings::SetColumnSpace);
 
     RadioGroup1->OnClick = on([this] { StringsPrinter1->SetColumnCount(RadioGroup1->ItemIndex() + 1); });
     RadioGroup2->OnClick = on(
@@ -420,11 +422,11 @@ void TFormStringsPrint::FormShow() {
 
 void TFormStringsPrint::ShowPrinterInfo() {
     TStringsPrinterInfo& info = *StringsPrinter1->PrinterInfo;
-    SetLabelText(Label5, info.GetPrinterName());
-    SetLabelText(Label12, info.GetPaperName());
+    SetLabelText(Label5, info.GetPrinterName(printer_));
+    SetLabelText(Label12, info.GetPaperName(printer_));
     bool landscape = false;
     try {
-        landscape = toolkit::AppPrinter().Landscape();
+        landscape = printer_.Landscape();
     } catch (const std::exception&) {
     }
     SetLabelText(Label6, landscape ? "poLandscape" : "poPortrait");
@@ -502,21 +504,20 @@ void TFormStringsPrint::Button5Click() {
     bool closeWithOk = true;
     Guarded(this, [this, &closeWithOk] {
         if (lines_ && !AskPdfFileIfNeeded()) closeWithOk = false;
-        else if (lines_ && !StringsPrinter1->Print(*lines_)) closeWithOk = false;
+        else if (lines_ && !StringsPrinter1->Print(*lines_, printer_)) closeWithOk = false;
     });
     if (closeWithOk) done(QDialog::Accepted);
 }
 
 bool TFormStringsPrint::AskPdfFileIfNeeded() {
     // A PDF goes only to a file the user named for this very print.
-    toolkit::PrinterDevice& printer = toolkit::AppPrinter();
-    if (!printer.PrintsToPdfFile()) return true;
+    if (!printer_.PrintsToPdfFile()) return true;
     const QString file = AskPdfFile(this, *StringsPrinter1);
     if (file.isEmpty()) return false;
-    printer.SetPdfFileName(file.toStdString());
+    printer_.SetPdfFileName(file.toStdString());
     return true;
 }
 
 void TFormStringsPrint::Button6Click() {
-    if (lines_) StringsPrinter1->Preview(*lines_);
+    if (lines_) StringsPrinter1->Preview(*lines_, printer_);
 }

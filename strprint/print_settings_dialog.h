@@ -17,19 +17,22 @@ class QPushButton;
 class TStringsPrinter;
 
 namespace toolkit {
+class PrinterDevice;
 class RadioGroup;
 class SpinEdit;
 }  // namespace toolkit
 
 class TFormStringsPrint : public QDialog {
 public:
-    TFormStringsPrint();
+    // Shows, previews and prints on printer, which must outlive the dialog.
+    explicit TFormStringsPrint(toolkit::PrinterDevice& printer);
     ~TFormStringsPrint() override;
 
     // Shows the dialog modally on a copy of printer's settings for lines (may
     // be null). True when it ended with OK; only then are the settings copied
     // back. Without a printer the call ends with the silent abort.
-    static bool ExecuteStringsPrint(TStringsPrinter* printer, const toolkit::StringList* lines);
+    static bool ExecuteStringsPrint(TStringsPrinter* printer, const toolkit::StringList* lines,
+                                    toolkit::PrinterDevice& device);
     // The same on this dialog, once.
     bool Execute(TStringsPrinter& printer, const toolkit::StringList* lines);
 
@@ -68,6 +71,7 @@ private:
     bool AskPdfFileIfNeeded();
     void Button6Click();
 
+    toolkit::PrinterDevice& printer_;
     const toolkit::StringList* lines_ = nullptr;
     bool shown_ = false;
 };

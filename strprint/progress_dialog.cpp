@@ -56,7 +56,7 @@ void TFormStrProgress::UpdateProgress(const std::string& caption, int total, int
     QApplication::processEvents();
 }
 
-std::unique_ptr<TFormStrProgress> ShowProgress(TStringsPrinter& /*printer*/, const std::string& caption) {
+std::unique_ptr<TFormStrProgress> ShowProgress(const std::string& caption) {
     QWidget* modal = QApplication::activeModalWidget();
     auto dialog = std::make_unique<TFormStrProgress>(modal ? modal : QApplication::activeWindow());
     // Modal to the dialog it belongs to, so that a second Print or a close of
@@ -67,4 +67,17 @@ std::unique_ptr<TFormStrProgress> ShowProgress(TStringsPrinter& /*printer*/, con
     dialog->ProgressBar1->setValue(0);
     dialog->show();
     return dialog;
+}
+
+PrintProgress ProgressDialogFor(std::function<std::string(int done, int total)> caption) {
+    // Shared: a PrintProgress is copied, the dialog is not.
+    auto dialog = std::make_shared<std::unique_ptr<TFormStrProgress>>();
+    return [dialog, caption = std::move(caption)](int done, int total) {
+        const std::string text = caption(done, total);
+        if (!*dialog) *dialog = ShowProgress(text);
+        (*dialog)->UpdateProgress(text, total, done);
+        if (!(*dialog)->Canceled) return true;
+        dialog->reset();
+        return false;
+    };
 }

@@ -3,13 +3,15 @@
 #pragma once
 
 #include <QDialog>
+#include <functional>
 #include <memory>
 #include <string>
+
+#include "print_progress.h"
 
 class QLabel;
 class QProgressBar;
 class QPushButton;
-class TStringsPrinter;
 
 class TFormStrProgress : public QDialog {
 public:
@@ -26,7 +28,7 @@ public:
     void Button1Click() { Canceled = true; }
 
 private:
-    friend std::unique_ptr<TFormStrProgress> ShowProgress(TStringsPrinter&, const std::string&);
+    friend std::unique_ptr<TFormStrProgress> ShowProgress(const std::string&);
     std::string shownCaption_;  // what Label1 shows, to skip repainting it
 };
 
@@ -34,4 +36,9 @@ private:
 // modal dialog runs, the progress belongs to it and is modal to it: Qt takes
 // every input from a window outside the modal one, Cancel included. Otherwise
 // it is not modal and belongs to the active window, if any.
-std::unique_ptr<TFormStrProgress> ShowProgress(TStringsPrinter& printer, const std::string& caption);
+std::unique_ptr<TFormStrProgress> ShowProgress(const std::string& caption);
+
+// The dialog as a job step's progress, captioned by caption(done, total): shown
+// at the first report, closed as soon as Cancel is seen or when the last copy
+// of the callback goes.
+PrintProgress ProgressDialogFor(std::function<std::string(int done, int total)> caption);

@@ -177,7 +177,7 @@ int main(int argc, char** argv) {
 
     std::printf("lines %d, platform %s, printer %d dpi, screen/printer %.4f\n", lines.Count(),
                 qPrintable(QGuiApplication::platformName()), toolkit::AppPrinter().DpiX(),
-                printer.ScreenPrinterRatio());
+                printer.MetricsOf(toolkit::AppPrinter()).ScreenPrinterRatio());
     const long rssBefore = RssKb();
     FirstPaint first;
     first.then = [&] {
@@ -192,7 +192,7 @@ int main(int argc, char** argv) {
     };
     app.installEventFilter(&first);
     const auto start = Clock::now();
-    const bool shown = printer.Preview(lines);
+    const bool shown = printer.Preview(lines, toolkit::AppPrinter());
     app.removeEventFilter(&first);
     if (!shown || !first.form) {
         std::fprintf(stderr, "the preview was not shown\n");

@@ -53,7 +53,9 @@ int main(int argc, char** argv) {
     printer.ShowProgressDialog = false;
 
     // Wrapping alone, with the page font and the text cell of the job.
-    const TPageGeometry g = printer.ComputePageGeometry(lines.Count());
+    toolkit::PrinterDevice& device = toolkit::AppPrinter();
+    const DeviceMetrics metrics = printer.MetricsOf(device);
+    const TPageGeometry g = ComputePageGeometry(printer, metrics, lines.Count());
     toolkit::PainterCanvas canvas(nullptr, toolkit::ToQFont(g.pageFont, -g.pageFont.Height));
     toolkit::ExpandTabsCanvas drawn(canvas);  // rows are measured as drawn, as page creation does
     CountingCanvas counting(drawn);
@@ -79,11 +81,10 @@ int main(int argc, char** argv) {
 
     TMetaFileList pages;
     start = std::chrono::steady_clock::now();
-    printer.CreatePages(lines, pages, "x");
+    printer.CreatePages(lines, metrics, pages, "x");
     std::printf("CreatePages: %.2f s, %d pages\n", Seconds(start), pages.Count());
 
     start = std::chrono::steady_clock::now();
-    toolkit::PrinterDevice& device = toolkit::AppPrinter();
     QPainter& painter = device.BeginDoc("");
     for (int i = 0; i < pages.Count(); ++i) {
         if (i) device.NewPage();

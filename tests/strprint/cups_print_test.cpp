@@ -56,7 +56,7 @@ TEST(CupsPrint, MultiPageJobArrivesAsPdf) {
 
     QueueLock lock;
     const std::set<fs::path> before = PdfFiles(out);
-    ASSERT_TRUE(printer.Print(lines));
+    ASSERT_TRUE(printer.Print(lines, device));
 
     int pages = -1;
     const fs::path arrived = WaitForNewPdf(out, before, pages);
@@ -65,7 +65,7 @@ TEST(CupsPrint, MultiPageJobArrivesAsPdf) {
     layout.Assign(printer);
     layout.ShowProgressDialog = false;
     TMetaFileList expected;
-    ASSERT_TRUE(layout.CreatePages(lines, expected, "x"));
+    ASSERT_TRUE(layout.CreatePages(lines, layout.MetricsOf(device), expected, "x"));
     EXPECT_GT(expected.Count(), 1);
     EXPECT_EQ(pages, expected.Count());
 

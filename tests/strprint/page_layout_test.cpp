@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <map>
 
+#include "print_job.h"
 #include "print_test_support.h"
 #include "progress_dialog.h"
 #include "sjis_unicode.h"
@@ -18,7 +19,6 @@ namespace {
 // dots, with the main window's font (83 dots at this scale).
 struct Job {
     FakePrinter printer;
-    toolkit::ScopedPrinterOverride use{printer};
     TStringsPrinter p;
     TMetaFileList pages;
 
@@ -29,16 +29,16 @@ struct Job {
         p.Font().Height = -13;
         p.Font().Pitch = toolkit::FontPitch::fpFixed;
     }
-    TPageGeometry Geometry(int lines) { return p.ComputePageGeometry(lines); }
+    TPageGeometry Geometry(int lines) { return ComputePageGeometry(p, MetricsOf(printer), lines); }
     bool Create(const std::vector<std::string>& lines) {
         toolkit::StringList list;
         for (const auto& line : lines) list.Add(line);
-        return p.CreatePages(list, pages, "caption");
+        return p.CreatePages(list, MetricsOf(printer), pages, "caption");
     }
     bool Print(const std::vector<std::string>& lines) {
         toolkit::StringList list;
         for (const auto& line : lines) list.Add(line);
-        return p.Print(list);
+        return p.Print(list, printer);
     }
     double Ascent(const TPageGeometry& g) const {
         return QFontMetricsF(toolkit::ToQFont(g.pageFont, -g.pageFont.Height)).ascent();
@@ -373,8 +373,7 @@ TEST(CreatePages, CancelFromTheProgressDialog) {
 
 TEST(TFormStrProgress, BarAndCaption) {
     const std::string caption = toolkit::SjisFromUtf8("印刷中");
-    TStringsPrinter printer;
-    auto dialog = ShowProgress(printer, caption);
+    auto dialog = ShowProgress(caption);
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_FALSE(dialog->isModal());
     EXPECT_EQ(dialog->windowTitle(), "TStringsPrinter");
@@ -414,7 +413,7 @@ TEST(Print, PageRangeNumbersAndSheets) {
     job.pages.Clear();
     toolkit::StringList list;
     for (const auto& line : lines) list.Add(line);
-    ASSERT_TRUE(job.p.CreatePages(list, job.pages, "x"));
+    ASSERT_TRUE(job.p.CreatePages(list, MetricsOf(job.printer), job.pages, "x"));
     ASSERT_EQ(job.pages.Count(), 6);
     Find(ReplayPage(job.pages.GetMetafile(0)), "( -1 )");
     Find(ReplayPage(job.pages.GetMetafile(1)), "( 0 )");
@@ -460,4 +459,41 @@ TEST(Print, NothingInRangeStartsNoJob) {
     job.p.SetStartPage(5);
     EXPECT_TRUE(job.Print({"a"}));
     EXPECT_EQ(job.printer.begun, 0);
+}
+
+TEST(Print, SendingReportsEachSheetAndACancelDropsTheJob) {
+    Job job;
+    const TPageGeometry g = job.Geometry(1);
+    const int perPage = (g.footerBand.top - g.body.top) / g.rowPitch;
+    toolkit::StringList list;
+    for (const auto& line : Numbered(1, perPage * 3)) list.Add(line);
+    ASSERT_TRUE(job.p.CreatePages(list, MetricsOf(job.printer), job.pages, "x"));
+    ASSERT_EQ(job.pages.Count(), 3);
+    const std::vector<int> all = PagesToSend(job.p, job.pages.Count());
+    ASSERT_EQ(all, (std::vector<int>{0, 1, 2}));
+
+    struct Case {
+        int cancelAt;  // -1: never
+        bool printed;
+        int sheetsDrawn;
+        std::vector<std::pair<int, int>> reports;  // (done, total) as reported
+    } cases[] = {
+        {-1, true, 3, {{0, 3}, {1, 3}, {2, 3}, {3, 3}}},
+        {1, false, 1, {{0, 3}, {1, 3}}},
+        {3, false, 3, {{0, 3}, {1, 3}, {2, 3}, {3, 3}}},  // after the last sheet, still dropped
+    };
+    for (const Case& c : cases) {
+        FakePrinter printer;
+        std::vector<std::pair<int, int>> reports;
+        const PrintProgress progress = [&](int done, int total) {
+            reports.push_back({done, total});
+            return done != c.cancelAt;
+        };
+        EXPECT_EQ(PrintPages(printer, job.pages, all, "title", progress), c.printed) << c.cancelAt;
+        EXPECT_EQ(reports, c.reports) << c.cancelAt;
+        EXPECT_EQ(printer.begun, 1) << c.cancelAt;
+        EXPECT_EQ(printer.newPages, c.sheetsDrawn - 1) << c.cancelAt;
+        EXPECT_EQ(printer.ended, c.printed ? 1 : 0) << c.cancelAt;
+        EXPECT_EQ(printer.aborted, c.printed ? 0 : 1) << c.cancelAt;
+    }
 }

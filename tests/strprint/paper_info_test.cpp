@@ -43,12 +43,11 @@ TEST(PaperTable, StandardCodesAndSizes) {
 TEST(TStringsPrinterInfo, NoPrinterFallsBack) {
     FakePrinter printer;
     printer.usable = false;
-    toolkit::ScopedPrinterOverride use(printer);
     TStringsPrinterInfo info;
-    EXPECT_EQ(info.GetPrinterName(), toolkit::SjisFromUtf8("不明"));
-    EXPECT_EQ(info.GetPaperCode(), 9);
-    EXPECT_EQ(info.GetPaperName(), "DMPAPER_A4");
-    EXPECT_EQ(info.GetPaperSize(), (TPoint{210, 297}));
+    EXPECT_EQ(info.GetPrinterName(printer), toolkit::SjisFromUtf8("不明"));
+    EXPECT_EQ(info.GetPaperCode(printer), 9);
+    EXPECT_EQ(info.GetPaperName(printer), "DMPAPER_A4");
+    EXPECT_EQ(info.GetPaperSize(printer), (TPoint{210, 297}));
     EXPECT_EQ(info.PaperList.Count(), 0);
 }
 
@@ -58,7 +57,6 @@ TEST(TStringsPrinterInfo, DriverListBeforeTable) {
     printer.papers = {Paper("A4 (driver)", 2100, 2970, 9),  Paper("A4 again", 1000, 1000, 9),
                       Paper("Letter", 2159, 2794, 1),       Paper("Half", 1485, 1484, 11),
                       Paper(name64 + "tail", 1000, 2000, 70), Paper("Custom", 1234, 2345, 256)};
-    toolkit::ScopedPrinterOverride use(printer);
     TStringsPrinterInfo info;
     struct Case {
         int32_t code;
@@ -76,32 +74,31 @@ TEST(TStringsPrinterInfo, DriverListBeforeTable) {
     };
     for (const auto& c : cases) {
         printer.paperCode = c.code;
-        EXPECT_EQ(info.GetPaperName(), c.name) << c.code;
-        EXPECT_EQ(info.GetPaperSize(), c.size) << c.code;
+        EXPECT_EQ(info.GetPaperName(printer), c.name) << c.code;
+        EXPECT_EQ(info.GetPaperSize(printer), c.size) << c.code;
     }
-    EXPECT_EQ(info.GetPrinterName(), "Fake");
+    EXPECT_EQ(info.GetPrinterName(printer), "Fake");
 }
 
 TEST(TStringsPrinterInfo, PaperListIsReadOncePerPrinter) {
     FakePrinter printer;
     printer.names = {"One", "Two"};
     printer.papers = {Paper("Mine", 2000, 3000, 9)};
-    toolkit::ScopedPrinterOverride use(printer);
     TStringsPrinterInfo info;
-    EXPECT_EQ(info.GetPaperName(), "Mine");
-    info.GetPaperSize();
+    EXPECT_EQ(info.GetPaperName(printer), "Mine");
+    info.GetPaperSize(printer);
     EXPECT_EQ(printer.paperReads, 1);
 
     printer.index = 1;
     printer.papers = {Paper("Theirs", 2000, 3000, 9)};
-    EXPECT_EQ(info.GetPaperName(), "Theirs");
+    EXPECT_EQ(info.GetPaperName(printer), "Theirs");
     EXPECT_EQ(printer.paperReads, 2);
     EXPECT_EQ(info.LastPrinterIndex, 1);
-    EXPECT_EQ(info.GetPrinterName(), "Two");
+    EXPECT_EQ(info.GetPrinterName(printer), "Two");
 
     // A list that cannot be read leaves it empty: the table answers.
     printer.index = 0;
     printer.usable = false;
-    EXPECT_EQ(info.GetPaperName(), "DMPAPER_A4");
+    EXPECT_EQ(info.GetPaperName(printer), "DMPAPER_A4");
     EXPECT_EQ(info.PaperList.Count(), 0);
 }

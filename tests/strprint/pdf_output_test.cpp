@@ -150,7 +150,6 @@ TEST(PrinterFallback, DefaultQueueThenFirstThenPdf) {
 TEST_F(PdfPrinting, WithoutAQueuePrintAsksForTheFileAndWritesThere) {
     toolkit::QtPrinterDevice device;
     device.UsePdfFile();
-    toolkit::ScopedPrinterOverride use(device);
     stored.PdfFolder = folder.path().string();
     stored.ShowProgressDialog = false;
     answer = QString::fromStdString((folder.path() / "議事録").string());  // typed without ".pdf"
@@ -160,7 +159,7 @@ TEST_F(PdfPrinting, WithoutAQueuePrintAsksForTheFileAndWritesThere) {
         EXPECT_EQ(LabelText(d.Label12), "DMPAPER_A4");
         d.Button5->click();
     });
-    EXPECT_TRUE(TFormStringsPrint::ExecuteStringsPrint(&stored, &lines));
+    EXPECT_TRUE(TFormStringsPrint::ExecuteStringsPrint(&stored, &lines, device));
     EXPECT_TRUE(boxes.empty()) << (boxes.empty() ? "" : boxes[0]);
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked[0].caption, U("PDF ファイルに保存"));
@@ -196,7 +195,6 @@ TEST_F(PdfPrinting, CancelInTheSaveDialogKeepsTheSettingsDialogOpen) {
     FakePrinter printer;
     printer.names.clear();
     printer.pdf = true;
-    toolkit::ScopedPrinterOverride use(printer);
     stored.SetMarginLeft(5);
     WhenShown([&](TFormStringsPrint& d) {
         d.Button5->click();
@@ -204,7 +202,7 @@ TEST_F(PdfPrinting, CancelInTheSaveDialogKeepsTheSettingsDialogOpen) {
         EXPECT_EQ(d.result(), 0);
         d.Button2->click();
     });
-    EXPECT_FALSE(TFormStringsPrint::ExecuteStringsPrint(&stored, &lines));
+    EXPECT_FALSE(TFormStringsPrint::ExecuteStringsPrint(&stored, &lines, printer));
     EXPECT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked[0].folder, QDir::homePath());  // no PDF went anywhere yet
     EXPECT_EQ(printer.begun, 0);
@@ -216,7 +214,6 @@ TEST_F(PdfPrinting, CancelInTheSaveDialogKeepsTheSettingsDialogOpen) {
 TEST_F(PdfPrinting, PdfChosenInThePrinterSetupAsksForTheName) {
     FakePrinter printer;
     printer.names = {"Office"};
-    toolkit::ScopedPrinterOverride use(printer);
     toolkit::ScopedPrinterSetupHook setup([&] {
         printer.UsePdfFile();  // "print to file" in the setup
         return true;
@@ -228,7 +225,7 @@ TEST_F(PdfPrinting, PdfChosenInThePrinterSetupAsksForTheName) {
         EXPECT_EQ(LabelText(d.Label5), Sjis("PDF ファイル"));
         d.Button5->click();
     });
-    EXPECT_TRUE(TFormStringsPrint::ExecuteStringsPrint(&stored, &lines));
+    EXPECT_TRUE(TFormStringsPrint::ExecuteStringsPrint(&stored, &lines, printer));
     EXPECT_EQ(asked.size(), 1u);
     EXPECT_EQ(printer.pdfFiles, (std::vector<std::string>{(folder.path() / "out.pdf").string()}));
     EXPECT_EQ(printer.begun, 1);
@@ -237,9 +234,8 @@ TEST_F(PdfPrinting, PdfChosenInThePrinterSetupAsksForTheName) {
 
 TEST_F(PdfPrinting, AQueuePrintsWithoutAsking) {
     FakePrinter printer;
-    toolkit::ScopedPrinterOverride use(printer);
     WhenShown([&](TFormStringsPrint& d) { d.Button5->click(); });
-    EXPECT_TRUE(TFormStringsPrint::ExecuteStringsPrint(&stored, &lines));
+    EXPECT_TRUE(TFormStringsPrint::ExecuteStringsPrint(&stored, &lines, printer));
     EXPECT_TRUE(asked.empty());
     EXPECT_EQ(printer.begun, 1);
 }
@@ -247,13 +243,12 @@ TEST_F(PdfPrinting, AQueuePrintsWithoutAsking) {
 TEST_F(PdfPrinting, AFileThatCannotBeWrittenIsReportedInJapanese) {
     toolkit::QtPrinterDevice device;
     device.UsePdfFile();
-    toolkit::ScopedPrinterOverride use(device);
     stored.ShowProgressDialog = false;
     folder.Write("plain", "x");
     const std::string target = (folder.path() / "plain" / "out.pdf").string();  // under a file: no folder
     answer = QString::fromStdString(target);
     WhenShown([&](TFormStringsPrint& d) { d.Button5->click(); });
-    TFormStringsPrint::ExecuteStringsPrint(&stored, &lines);
+    TFormStringsPrint::ExecuteStringsPrint(&stored, &lines, device);
     ASSERT_EQ(boxes.size(), 1u);
     const QString box = toolkit::SjisToQString(boxes[0]);
     EXPECT_TRUE(box.startsWith(U("PDF ファイル \"") + QString::fromStdString(target) + U("\" に書き込めません (")))
@@ -287,8 +282,8 @@ TEST(DISABLED_NoQueueChild, TheApplicationPrinterWritesPdfFiles) {
     toolkit::PrinterDevice& printer = toolkit::AppPrinter();
     EXPECT_TRUE(printer.PrintsToPdfFile());
     TStringsPrinterInfo info;
-    EXPECT_EQ(info.GetPrinterName(), Sjis("PDF ファイル"));
-    EXPECT_EQ(info.GetPaperCode(), 9);
+    EXPECT_EQ(info.GetPrinterName(printer), Sjis("PDF ファイル"));
+    EXPECT_EQ(info.GetPaperCode(printer), 9);
     EXPECT_FALSE(printer.Landscape());
 }
 

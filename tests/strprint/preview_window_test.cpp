@@ -45,7 +45,6 @@ class PreviewWindow : public ::testing::Test {
 protected:
     void SetUp() override {
         device.paperCode = 11;  // A5, smaller than the page: no unprintable strip, the sheet is 4800 x 6600
-        if (std::abs(printer.ScreenPrinterRatio() - 0.16) > 1e-12) GTEST_SKIP() << "screen is not 96 dpi";
     }
 
     void AddPages(int count, int width = 4800, int height = 6600) {
@@ -60,7 +59,7 @@ protected:
 
     // As ShowStringsPreview makes it, but shown without a modal loop.
     std::unique_ptr<TFormStrPreview> Open() {
-        auto form = std::make_unique<TFormStrPreview>(printer, pages);
+        auto form = std::make_unique<TFormStrPreview>(MetricsOf(device), pages);
         form->GotoPage(0);
         form->DrawPage(0);
         form->show();
@@ -69,7 +68,6 @@ protected:
     }
 
     FakePrinter device;
-    toolkit::ScopedPrinterOverride use{device};
     TStringsPrinter printer;
     FailingPages pages;
 };
@@ -320,7 +318,7 @@ TEST_F(PreviewWindow, KeysPageScrollAndClose) {
         closed = !modal->isVisible();
         if (!closed) modal->close();
     });
-    TFormStrPreview::ShowStringsPreview(printer, pages);
+    TFormStrPreview::ShowStringsPreview(MetricsOf(device), pages);
     EXPECT_TRUE(closed);
 }
 
@@ -383,13 +381,13 @@ TEST_F(PreviewWindow, ShowStringsPreviewIsModalAndCleansUp) {
         EXPECT_EQ(ImageSize(*form), QSize(768, 1056));
         form->SpeedButton8->click();
     });
-    TFormStrPreview::ShowStringsPreview(printer, pages);
+    TFormStrPreview::ShowStringsPreview(MetricsOf(device), pages);
     EXPECT_EQ(seen, 1);
     for (QWidget* w : QApplication::topLevelWidgets()) EXPECT_EQ(dynamic_cast<TFormStrPreview*>(w), nullptr);
 
     // Drawing the first page fails: the error passes out and no window is left.
     pages.failing = true;
-    EXPECT_THROW(TFormStrPreview::ShowStringsPreview(printer, pages), std::runtime_error);
+    EXPECT_THROW(TFormStrPreview::ShowStringsPreview(MetricsOf(device), pages), std::runtime_error);
     for (QWidget* w : QApplication::topLevelWidgets()) EXPECT_EQ(dynamic_cast<TFormStrPreview*>(w), nullptr);
 }
 
@@ -402,7 +400,7 @@ TEST_F(PreviewWindow, PreviewLaysOutThenShowsOrIsCancelled) {
     {
         TMetaFileList laidOut;
         printer.ShowProgressDialog = false;
-        ASSERT_TRUE(printer.CreatePages(lines, laidOut, "x"));
+        ASSERT_TRUE(printer.CreatePages(lines, MetricsOf(device), laidOut, "x"));
         printer.ShowProgressDialog = true;
         expectedPages = laidOut.Count();
         ASSERT_GT(expectedPages, 1);
@@ -420,7 +418,7 @@ TEST_F(PreviewWindow, PreviewLaysOutThenShowsOrIsCancelled) {
         }
     };
     QTimer::singleShot(0, look);
-    EXPECT_TRUE(printer.Preview(lines));
+    EXPECT_TRUE(printer.Preview(lines, device));
     char expected[32];
     std::snprintf(expected, sizeof expected, "  1 / %3d", expectedPages);
     EXPECT_EQ(label, expected);
@@ -443,7 +441,7 @@ TEST_F(PreviewWindow, PreviewLaysOutThenShowsOrIsCancelled) {
         }
     });
     guard.start(5);
-    EXPECT_FALSE(printer.Preview(lines));
+    EXPECT_FALSE(printer.Preview(lines, device));
     guard.stop();
     EXPECT_FALSE(previewShown);
     EXPECT_EQ(caption, QString::fromUtf8("プレビューを作成中"));

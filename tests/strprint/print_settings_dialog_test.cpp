@@ -103,14 +103,15 @@ public:
     int previews = 0;
     int prints = 0;
     bool cancelPages = false;
-    bool CreatePages(const toolkit::StringList& lines, TMetaFileList& pages, const std::string& caption) override {
+    bool CreatePages(const toolkit::StringList& lines, const DeviceMetrics& metrics, TMetaFileList& pages,
+                     const std::string& caption) override {
         if (cancelPages) return false;
-        return TStringsPrinter::CreatePages(lines, pages, caption);
+        return TStringsPrinter::CreatePages(lines, metrics, pages, caption);
     }
-    bool Preview(const toolkit::StringList&) override { return ++previews, true; }
-    bool Print(const toolkit::StringList& lines) override {
+    bool Preview(const toolkit::StringList&, toolkit::PrinterDevice&) override { return ++previews, true; }
+    bool Print(const toolkit::StringList& lines, toolkit::PrinterDevice& printer) override {
         ++prints;
-        return TStringsPrinter::Print(lines);
+        return TStringsPrinter::Print(lines, printer);
     }
 };
 
@@ -122,7 +123,6 @@ protected:
         lines.Add("two");
     }
     FakePrinter printer;
-    toolkit::ScopedPrinterOverride printerOverride{printer};
     toolkit::ScopedPrinterFontsOverride fonts{[] {
         return std::vector<std::string>{"@IPAGothic", "IPAGothic", "IPAPGothic", Sjis("ＭＳ ゴシック")};
     }};
@@ -135,7 +135,7 @@ protected:
 }  // namespace
 
 TEST_F(PrintSettingsDialog, NoPrinterIsTheSilentAbort) {
-    EXPECT_THROW(TFormStringsPrint::ExecuteStringsPrint(nullptr, &lines), toolkit::Abort);
+    EXPECT_THROW(TFormStringsPrint::ExecuteStringsPrint(nullptr, &lines, printer), toolkit::Abort);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
@@ -260,7 +260,7 @@ TEST_F(PrintSettingsDialog, FillsTheControlsOnShow) {
             c.shown(d);
             d.Button1->click();
         });
-        ASSERT_TRUE(TFormStringsPrint::ExecuteStringsPrint(&stored, &lines));
+        ASSERT_TRUE(TFormStringsPrint::ExecuteStringsPrint(&stored, &lines, printer));
         c.handedBack(stored);
     }
 }
@@ -280,7 +280,7 @@ TEST_F(PrintSettingsDialog, FallbacksWithoutAPrinter) {
         EXPECT_EQ(Text(d.Label6), "poPortrait");
         EXPECT_EQ(Text(d.Label12), "DMPAPER_A4");
     });
-    EXPECT_FALSE(TFormStringsPrint::ExecuteStringsPrint(&stored, &lines));
+    EXPECT_FALSE(TFormStringsPrint::ExecuteStringsPrint(&stored, &lines, printer));
 }
 
 TEST_F(PrintSettingsDialog, RangeBoxesWrapAround) {
@@ -330,7 +330,7 @@ TEST_F(PrintSettingsDialog, RangeBoxesWrapAround) {
         EXPECT_EQ(d.StringsPrinter1->FirstLineNumber(), 1);
         EXPECT_EQ(d.StringsPrinter1->LastLine(), 999999);
     });
-    EXPECT_FALSE(TFormStringsPrint::ExecuteStringsPrint(&stored, &lines));
+    EXPECT_FALSE(TFormStringsPrint::ExecuteStringsPrint(&stored, &lines, printer));
 }
 
 TEST_F(PrintSettingsDialog, RangeOptionEnablesTheRowAndSetsTheFirstNumber) {
@@ -369,7 +369,7 @@ TEST_F(PrintSettingsDialog, RangeOptionEnablesTheRowAndSetsTheFirstNumber) {
                 EXPECT_FALSE(w->isEnabled());
         }
     });
-    EXPECT_FALSE(TFormStringsPrint::ExecuteStringsPrint(&stored, &lines));
+    EXPECT_FALSE(TFormStringsPrint::ExecuteStringsPrint(&stored, &lines, printer));
 }
 
 TEST_F(PrintSettingsDialog, UserChangesReachTheCopyAndOkHandsThemBack) {
@@ -401,7 +401,7 @@ TEST_F(PrintSettingsDialog, UserChangesReachTheCopyAndOkHandsThemBack) {
         d.Edit2->insert(QString::fromUtf8("頁 %t"));
         d.Button1->click();
     });
-    ASSERT_TRUE(TFormStringsPrint::ExecuteStringsPrint(&stored, &lines));
+    ASSERT_TRUE(TFormStringsPrint::ExecuteStringsPrint(&stored, &lines, printer));
     EXPECT_EQ(stored.MarginLeft(), 37);
     EXPECT_EQ(stored.MarginRight(), 37);
     EXPECT_EQ(stored.MarginTop(), 38);
@@ -423,7 +423,7 @@ TEST_F(PrintSettingsDialog, UserChangesReachTheCopyAndOkHandsThemBack) {
 TEST_F(PrintSettingsDialog, CancelAfterPreviewKeepsTheCallersSettings) {
     TStringsPrinter stored;
     stored.SetMarginLeft(5);
-    TFormStringsPrint dialog;
+    TFormStringsPrint dialog(printer);
     auto probe = std::make_unique<ProbePrinter>();
     ProbePrinter& copy = *probe;
     dialog.StringsPrinter1 = std::move(probe);
@@ -441,7 +441,7 @@ TEST_F(PrintSettingsDialog, CancelAfterPreviewKeepsTheCallersSettings) {
 
 TEST_F(PrintSettingsDialog, PrintCancelledWhileBuildingPagesStaysOpen) {
     TStringsPrinter stored;
-    TFormStringsPrint dialog;
+    TFormStringsPrint dialog(printer);
     auto probe = std::make_unique<ProbePrinter>();
     ProbePrinter& copy = *probe;
     copy.cancelPages = true;
@@ -464,7 +464,7 @@ TEST_F(PrintSettingsDialog, ProgressTakesClicksAndCancelStopsTheBuild) {
     for (const bool print : {true, false}) {
         SCOPED_TRACE(print ? "Print" : "Preview");
         TStringsPrinter stored;
-        TFormStringsPrint dialog;
+        TFormStringsPrint dialog(printer);
         int previews = 0;
         QTimer previewGuard;  // a preview that opens anyway is counted and closed
         QObject::connect(&previewGuard, &QTimer::timeout, [&] {
@@ -509,7 +509,7 @@ TEST_F(PrintSettingsDialog, SendingShowsPagesAndCancelDropsTheJob) {
         progress->Button1->click();
     };
     TStringsPrinter stored;
-    TFormStringsPrint dialog;
+    TFormStringsPrint dialog(printer);
     int sheets = 0;
     WhenShown([&](TFormStringsPrint& d) {
         d.Button5->click();
@@ -520,7 +520,7 @@ TEST_F(PrintSettingsDialog, SendingShowsPagesAndCancelDropsTheJob) {
     EXPECT_FALSE(dialog.Execute(stored, &many));
     TMetaFileList pages;  // the same layout, to know the sheet count
     stored.ShowProgressDialog = false;
-    ASSERT_TRUE(stored.CreatePages(many, pages, "x"));
+    ASSERT_TRUE(stored.CreatePages(many, MetricsOf(printer), pages, "x"));
     const int total = pages.Count();
     ASSERT_GT(total, 3);
     EXPECT_EQ(label, Sjis("印刷中 (3 / ") + std::to_string(total) + Sjis(" ページ)"));
@@ -538,7 +538,7 @@ TEST_F(PrintSettingsDialog, FinishedPrintClosesWithOk) {
         Paste(d.SpinEdit1, "20");
         d.Button5->click();
     });
-    EXPECT_TRUE(TFormStringsPrint::ExecuteStringsPrint(&stored, &lines));
+    EXPECT_TRUE(TFormStringsPrint::ExecuteStringsPrint(&stored, &lines, printer));
     EXPECT_EQ(printer.begun, 1);
     EXPECT_EQ(printer.ended, 1);
     EXPECT_EQ(JoinedText(printer.sheets.Items()), "onetwo");
@@ -553,7 +553,7 @@ TEST_F(PrintSettingsDialog, PrintErrorIsShownAndOkStays) {
         Paste(d.SpinEdit2, "9");
         d.Button5->click();
     });
-    EXPECT_TRUE(TFormStringsPrint::ExecuteStringsPrint(&stored, &lines));
+    EXPECT_TRUE(TFormStringsPrint::ExecuteStringsPrint(&stored, &lines, printer));
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_NE(boxes[0].find("no printer"), std::string::npos);
     EXPECT_EQ(stored.MarginRight(), 9);
@@ -568,7 +568,7 @@ TEST_F(PrintSettingsDialog, WithoutLinesThePrinterControlsAreOffAndOkStillHandsB
         Paste(d.SpinEdit3, "7");
         d.Button1->click();
     });
-    EXPECT_TRUE(TFormStringsPrint::ExecuteStringsPrint(&stored, nullptr));
+    EXPECT_TRUE(TFormStringsPrint::ExecuteStringsPrint(&stored, nullptr, printer));
     EXPECT_EQ(stored.MarginTop(), 7);
 }
 
@@ -585,7 +585,7 @@ TEST_F(PrintSettingsDialog, EnterAndEscapeEndNothing) {
         EXPECT_EQ(printer.begun, 0);
         d.Button2->click();
     });
-    EXPECT_FALSE(TFormStringsPrint::ExecuteStringsPrint(&stored, &lines));
+    EXPECT_FALSE(TFormStringsPrint::ExecuteStringsPrint(&stored, &lines, printer));
 }
 
 TEST_F(PrintSettingsDialog, TabOrder) {
@@ -608,7 +608,7 @@ TEST_F(PrintSettingsDialog, TabOrder) {
             Key(d.focusWidget(), Qt::Key_Tab);
         }
     });
-    EXPECT_FALSE(TFormStringsPrint::ExecuteStringsPrint(&stored, &lines));
+    EXPECT_FALSE(TFormStringsPrint::ExecuteStringsPrint(&stored, &lines, printer));
     const std::vector<std::string> expected = {
         "Button4",     "ComboBox1", "ComboBox2", "SpinEdit1",   "SpinEdit2", "SpinEdit3",   "SpinEdit4",
         "RadioGroup1", "SpinEdit5", "CheckBox1", "RadioGroup2", "Edit1",     "RadioGroup3", "Edit2",
@@ -637,7 +637,7 @@ TEST_F(PrintSettingsDialog, HelpAndPrinterSetting) {
         EXPECT_EQ(Text(d.Label6), "poLandscape");
         EXPECT_TRUE(d.isVisible());
     });
-    EXPECT_FALSE(TFormStringsPrint::ExecuteStringsPrint(&stored, &lines));
+    EXPECT_FALSE(TFormStringsPrint::ExecuteStringsPrint(&stored, &lines, printer));
     QCoreApplication::setApplicationName(oldName);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0], Sjis("QIBビューワ|Header, Footer に利用出来るキーワードは以下の通りです。\r\n\r\n"

@@ -13,7 +13,9 @@
 #include <vector>
 
 #include "app_printer.h"
+#include "device_metrics.h"
 #include "page_picture.h"
+#include "paper_info.h"
 #include "qt_text.h"
 
 // One piece of text as the paint engine receives it: its baseline origin,
@@ -164,6 +166,12 @@ private:
     }
     std::unique_ptr<QPainter> painter_;
 };
+
+// What a job is laid out with on printer, for a screen of screenDpi.
+inline DeviceMetrics MetricsOf(toolkit::PrinterDevice& printer, int32_t screenDpi = 96) {
+    TStringsPrinterInfo info;
+    return ReadDeviceMetrics(printer, info, screenDpi);
+}
 
 // The items on one baseline, left to right, joined; for checking rows.
 inline std::string JoinedText(const std::vector<TextItemLog>& items) {

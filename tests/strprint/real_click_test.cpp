@@ -48,7 +48,7 @@ protected:
     // with Cancel. A preview that opens is counted and closed.
     Outcome Run(QPushButton* TFormStringsPrint::*button, const std::string& stage, const char* shot = nullptr) {
         TStringsPrinter stored;
-        TFormStringsPrint dialog;
+        TFormStringsPrint dialog(printer);
         Outcome o;
         int step = 0;
         bool busy = false;
@@ -89,7 +89,6 @@ protected:
     }
 
     FakePrinter printer;
-    toolkit::ScopedPrinterOverride printerOverride{printer};
     toolkit::StringList lines;
 };
 

@@ -40,7 +40,8 @@ bool HaveIpaGothic() { return QFontDatabase::hasFamily(QStringLiteral("IPAGothic
 }  // namespace
 
 TEST(SettingsDialogLook, CaptionsShowWholeLeftOfTheirEdits) {
-    TFormStringsPrint dialog;
+    FakePrinter printer;
+    TFormStringsPrint dialog(printer);
     struct Pair {
         QLabel* label;
         QLineEdit* edit;
@@ -61,7 +62,8 @@ TEST(SettingsDialogLook, CaptionsShowWholeLeftOfTheirEdits) {
 }
 
 TEST(SettingsDialogLook, SpinBoxesAreFramedWholeWithTheArrowsAsTallAsTheField) {
-    TFormStringsPrint dialog;
+    FakePrinter printer;
+    TFormStringsPrint dialog(printer);
     const auto boxes = dialog.findChildren<toolkit::SpinEdit*>();
     ASSERT_EQ(boxes.size(), 12);
     for (toolkit::SpinEdit* box : boxes) {
@@ -130,7 +132,6 @@ TEST(SettingsDialogLook, JapaneseFamilyNamesAreOfferedAndPrintWithTheirFont) {
 
     // Chosen in the dialog, the Japanese name is what the settings keep.
     FakePrinter device;
-    toolkit::ScopedPrinterOverride use{device};
     TStringsPrinter stored;
     toolkit::StringList lines;
     lines.Add("one");
@@ -143,7 +144,7 @@ TEST(SettingsDialogLook, JapaneseFamilyNamesAreOfferedAndPrintWithTheirFont) {
         emit d->ComboBox1->activated(index);
         d->Button1->click();
     });
-    ASSERT_TRUE(TFormStringsPrint::ExecuteStringsPrint(&stored, &lines));
+    ASSERT_TRUE(TFormStringsPrint::ExecuteStringsPrint(&stored, &lines, device));
     EXPECT_EQ(stored.Font().Name, Sjis("IPAゴシック"));
     EXPECT_EQ(ResolvedFamily(stored.Font().Name), ipaGothic);
 }

@@ -37,31 +37,31 @@ TEST(TStringsPrinter, Defaults) {
     ASSERT_NE(p.PrinterInfo, nullptr);
 }
 
-TEST(TStringsPrinter, ClampingSetters) {
-    using Setter = void (TStringsPrinter::*)(int32_t);
-    using Getter = int32_t (TStringsPrinter::*)() const;
+TEST(PrintSettings, ClampingSetters) {
+    using Setter = void (PrintSettings::*)(int32_t);
+    using Getter = int32_t (PrintSettings::*)() const;
     struct Case {
         const char* name;
         Setter set;
         Getter get;
         int32_t low, high;
     } props[] = {
-        {"ColumnCount", &TStringsPrinter::SetColumnCount, &TStringsPrinter::ColumnCount, 1, 3},
-        {"ColumnSpace", &TStringsPrinter::SetColumnSpace, &TStringsPrinter::ColumnSpace, 0, 100},
-        {"FirstLineNumber", &TStringsPrinter::SetFirstLineNumber, &TStringsPrinter::FirstLineNumber, 1, 999999},
-        {"FirstPageNumber", &TStringsPrinter::SetFirstPageNumber, &TStringsPrinter::FirstPageNumber, 1, 999999},
-        {"LastLine", &TStringsPrinter::SetLastLine, &TStringsPrinter::LastLine, 1, 999999},
-        {"LastPage", &TStringsPrinter::SetLastPage, &TStringsPrinter::LastPage, 1, 999999},
-        {"MarginBottom", &TStringsPrinter::SetMarginBottom, &TStringsPrinter::MarginBottom, 0, 100},
-        {"MarginLeft", &TStringsPrinter::SetMarginLeft, &TStringsPrinter::MarginLeft, 0, 100},
-        {"MarginLine", &TStringsPrinter::SetMarginLine, &TStringsPrinter::MarginLine, 0, 100},
-        {"MarginRight", &TStringsPrinter::SetMarginRight, &TStringsPrinter::MarginRight, 0, 100},
-        {"MarginTop", &TStringsPrinter::SetMarginTop, &TStringsPrinter::MarginTop, 0, 100},
-        {"StartLine", &TStringsPrinter::SetStartLine, &TStringsPrinter::StartLine, 1, 999999},
-        {"StartPage", &TStringsPrinter::SetStartPage, &TStringsPrinter::StartPage, 1, 999999},
+        {"ColumnCount", &PrintSettings::SetColumnCount, &PrintSettings::ColumnCount, 1, 3},
+        {"ColumnSpace", &PrintSettings::SetColumnSpace, &PrintSettings::ColumnSpace, 0, 100},
+        {"FirstLineNumber", &PrintSettings::SetFirstLineNumber, &PrintSettings::FirstLineNumber, 1, 999999},
+        {"FirstPageNumber", &PrintSettings::SetFirstPageNumber, &PrintSettings::FirstPageNumber, 1, 999999},
+        {"LastLine", &PrintSettings::SetLastLine, &PrintSettings::LastLine, 1, 999999},
+        {"LastPage", &PrintSettings::SetLastPage, &PrintSettings::LastPage, 1, 999999},
+        {"MarginBottom", &PrintSettings::SetMarginBottom, &PrintSettings::MarginBottom, 0, 100},
+        {"MarginLeft", &PrintSettings::SetMarginLeft, &PrintSettings::MarginLeft, 0, 100},
+        {"MarginLine", &PrintSettings::SetMarginLine, &PrintSettings::MarginLine, 0, 100},
+        {"MarginRight", &PrintSettings::SetMarginRight, &PrintSettings::MarginRight, 0, 100},
+        {"MarginTop", &PrintSettings::SetMarginTop, &PrintSettings::MarginTop, 0, 100},
+        {"StartLine", &PrintSettings::SetStartLine, &PrintSettings::StartLine, 1, 999999},
+        {"StartPage", &PrintSettings::SetStartPage, &PrintSettings::StartPage, 1, 999999},
     };
     for (const auto& c : props) {
-        TStringsPrinter p;
+        PrintSettings p;
         (p.*c.set)(c.low - 5);
         EXPECT_EQ((p.*c.get)(), c.low) << c.name;
         (p.*c.set)(c.high + 50);
@@ -70,7 +70,7 @@ TEST(TStringsPrinter, ClampingSetters) {
         EXPECT_EQ((p.*c.get)(), c.low + 1) << c.name;
     }
     // The value held is kept as it is, even outside the range.
-    TStringsPrinter p;
+    PrintSettings p;
     p.SetLastLine(0);
     EXPECT_EQ(p.LastLine(), 0);
     p.SetLastLine(-3);
@@ -186,31 +186,33 @@ TEST(TStringsPrinter, ExpandHeaderText) {
     EXPECT_EQ(p.ExpandHeaderText("%F"), "qib");
 }
 
-TEST(TStringsPrinter, UnitsAndOffsets) {
+TEST(DeviceMetrics, UnitsAndOffsets) {
     FakePrinter printer;  // 600 dpi, 4800 x 6600 dots on A4
-    toolkit::ScopedPrinterOverride use(printer);
-    TStringsPrinter p;
-    EXPECT_DOUBLE_EQ(p.ScreenPrinterRatio(), 96.0 / 600.0);
-    EXPECT_EQ(p.MmToPrinterPixels(25.4), 600);
-    EXPECT_EQ(p.MmToPrinterPixels(20), 472);
-    EXPECT_EQ(p.GetPrintOffsets(), (toolkit::Rect{80, 208, 81, 208}));  // A4 is 4961 x 7016 dots
+    DeviceMetrics m = MetricsOf(printer);
+    EXPECT_DOUBLE_EQ(m.ScreenPrinterRatio(), 96.0 / 600.0);
+    EXPECT_EQ(m.MmToPrinterPixels(25.4), 600);
+    EXPECT_EQ(m.MmToPrinterPixels(20), 472);
+    EXPECT_EQ(m.offsets, (toolkit::Rect{80, 208, 81, 208}));  // A4 is 4961 x 7016 dots
+    EXPECT_EQ(m.pageWidth, 4800);
+    EXPECT_EQ(m.pageHeight, 6600);
     printer.landscape = true;
     std::swap(printer.pageWidth, printer.pageHeight);
-    EXPECT_EQ(p.GetPrintOffsets(), (toolkit::Rect{208, 80, 208, 81}));
+    EXPECT_EQ(MetricsOf(printer).offsets, (toolkit::Rect{208, 80, 208, 81}));
 
     printer.usable = false;
-    EXPECT_DOUBLE_EQ(p.ScreenPrinterRatio(), 1.0);
-    EXPECT_EQ(p.MmToPrinterPixels(25.4), 96);
-    EXPECT_EQ(p.GetPrintOffsets(), (toolkit::Rect{0, 0, 0, 0}));
+    m = MetricsOf(printer);
+    EXPECT_DOUBLE_EQ(m.ScreenPrinterRatio(), 1.0);
+    EXPECT_EQ(m.MmToPrinterPixels(25.4), 96);
+    EXPECT_EQ(m.offsets, (toolkit::Rect{0, 0, 0, 0}));
 }
 
 TEST(TStringsPrinter, PageGeometry) {
     FakePrinter printer;
-    toolkit::ScopedPrinterOverride use(printer);
+    const DeviceMetrics m = MetricsOf(printer);
     TStringsPrinter p;
     p.Font().Name = toolkit::SjisFromUtf8("ＭＳ ゴシック");
     p.Font().Height = -13;  // 10 points: 83 dots high at 600 dpi
-    TPageGeometry g = p.ComputePageGeometry(5);
+    TPageGeometry g = ComputePageGeometry(p, m, 5);
     EXPECT_EQ(g.pageFont.Height, -83);
     EXPECT_EQ(g.pageWidth, 4800);
     EXPECT_EQ(g.pageHeight, 6600);
@@ -231,14 +233,14 @@ TEST(TStringsPrinter, PageGeometry) {
     p.SetHeaderAlign(haNone);  // a header that is not printed takes no room
     p.SetFooter("");
     p.SetFooterAlign(haLeft);  // nor does an empty footer
-    g = p.ComputePageGeometry(5);
+    g = ComputePageGeometry(p, m, 5);
     EXPECT_EQ(g.pageRect, (toolkit::Rect{472 - 80, 472 - 208, 4800 - 236 + 81, 6600 - 354 + 208}));
     EXPECT_EQ(g.body, g.pageRect);
     EXPECT_EQ(g.rowPitch, g.lineHeight + 24);
 
     p.SetHeaderAlign(haRight);
     p.SetFooter("f");
-    g = p.ComputePageGeometry(5);
+    g = ComputePageGeometry(p, m, 5);
     const int32_t band = 3 * g.lineHeight / 2;
     EXPECT_EQ(g.headerBand, (toolkit::Rect{392, 264, 4645, 264 + band}));
     EXPECT_EQ(g.footerBand, (toolkit::Rect{392, 6454 - band, 4645, 6454}));
@@ -247,7 +249,7 @@ TEST(TStringsPrinter, PageGeometry) {
     // Number cells: digits of the line count, plus two.
     p.SetLineNumber(true);
     for (auto [lines, chars] : {std::pair{9, 3}, {10, 4}, {100, 5}, {0, 3}}) {
-        g = p.ComputePageGeometry(lines);
+        g = ComputePageGeometry(p, m, lines);
         EXPECT_EQ(g.numberCell.Width(), chars * g.aveCharWidth) << lines;
         EXPECT_EQ(g.numberCell.left, g.pageRect.left);
         EXPECT_EQ(g.textCell.left, g.numberCell.right);
@@ -256,17 +258,43 @@ TEST(TStringsPrinter, PageGeometry) {
     }
     // Columns share the width left after the gaps and the further number cells.
     p.SetColumnCount(3);
-    g = p.ComputePageGeometry(100);
+    g = ComputePageGeometry(p, m, 100);
     const int32_t space = 94, number = 5 * g.aveCharWidth;
     const int32_t text = (4645 - (392 + number) - (space + number) * 2) / 3;
     EXPECT_EQ(g.textCell.Width(), text);
     EXPECT_EQ(g.columnStride, space + number + text);
 }
 
+TEST(TStringsPrinter, GeometryFollowsTheMetricsHandedOver) {
+    // No printer at all: the layout takes the resolution, page and strips it is given.
+    TStringsPrinter p;
+    p.Font().Name = toolkit::SjisFromUtf8("ＭＳ ゴシック");
+    p.Font().Height = -13;  // 10 points
+    p.SetMarginLeft(10);
+    p.SetMarginTop(10);
+    struct Case {
+        DeviceMetrics metrics;
+        int32_t fontDots;
+        toolkit::Rect pageRect;
+    } cases[] = {
+        {{600, 96, 4800, 6600, {80, 208, 81, 208}}, 83, {236 - 80, 236 - 208, 4800, 6600}},
+        {{300, 96, 2400, 3300, {}}, 42, {118, 118, 2400, 3300}},
+        {{300, 144, 2400, 3300, {200, 200, 0, 0}}, 42, {0, 0, 2400, 3300}},  // margins inside the strip
+    };
+    for (const Case& c : cases) {
+        const TPageGeometry g = ComputePageGeometry(p, c.metrics, 1);
+        EXPECT_EQ(g.pageWidth, c.metrics.pageWidth) << c.metrics.printerDpi;
+        EXPECT_EQ(g.pageHeight, c.metrics.pageHeight) << c.metrics.printerDpi;
+        EXPECT_EQ(g.offsets, c.metrics.offsets) << c.metrics.printerDpi;
+        EXPECT_EQ(g.pageFont.Height, -c.fontDots) << c.metrics.printerDpi;
+        EXPECT_EQ(g.pageFont.PixelsPerInch, c.metrics.screenDpi) << c.metrics.printerDpi;
+        EXPECT_EQ(g.pageRect, c.pageRect) << c.metrics.printerDpi;
+    }
+}
+
 TEST(TStringsPrinter, PageFontHasItsSizeWhateverTheScreen) {
     // Size × printer dpi ÷ 72 dots, the same on a 96-dpi screen as on a HiDPI one.
     FakePrinter printer;
-    toolkit::ScopedPrinterOverride use(printer);
     struct Case {
         int32_t printerDpi;
         int32_t height;  // pixels of the 96-dpi design screen
@@ -276,19 +304,19 @@ TEST(TStringsPrinter, PageFontHasItsSizeWhateverTheScreen) {
         printer.dpi = c.printerDpi;
         int32_t lineHeight = 0;
         for (int32_t screenDpi : {96, 120, 144, 192}) {
-            toolkit::ScopedScreenDpiOverride screen(screenDpi);
+            const DeviceMetrics m = MetricsOf(printer, screenDpi);
             TStringsPrinter p;
             p.ShowProgressDialog = false;
             p.Font().Name = toolkit::SjisFromUtf8("ＭＳ ゴシック");
             p.Font().Height = c.height;
-            ASSERT_DOUBLE_EQ(p.ScreenPrinterRatio(), static_cast<double>(screenDpi) / c.printerDpi);
-            const TPageGeometry g = p.ComputePageGeometry(1);
+            ASSERT_DOUBLE_EQ(m.ScreenPrinterRatio(), static_cast<double>(screenDpi) / c.printerDpi);
+            const TPageGeometry g = ComputePageGeometry(p, m, 1);
             if (lineHeight == 0) lineHeight = g.lineHeight;
             EXPECT_EQ(g.lineHeight, lineHeight) << c.printerDpi << " " << screenDpi;
             toolkit::StringList lines;
             lines.Add("text");
             TMetaFileList pages;
-            ASSERT_TRUE(p.CreatePages(lines, pages, "x"));
+            ASSERT_TRUE(p.CreatePages(lines, m, pages, "x"));
             const auto& fonts = pages.GetMetafile(0).Fonts();
             ASSERT_EQ(fonts.size(), 1u);
             EXPECT_EQ(fonts[0].pixelSize(), c.dots) << c.printerDpi << " " << c.height << " " << screenDpi;
@@ -299,7 +327,7 @@ TEST(TStringsPrinter, PageFontHasItsSizeWhateverTheScreen) {
 TEST(TStringsPrinter, FontHeightsOfNoUsableSizeAreLaidOutWithinOneTo200Points) {
     // A stored height is kept as it is; the page font takes the nearest size in range.
     FakePrinter printer;  // 600 dpi: 1 point is 8 dots, 200 points 1667
-    toolkit::ScopedPrinterOverride use(printer);
+    const DeviceMetrics m = MetricsOf(printer);
     struct Case {
         int32_t height;
         int32_t points;
@@ -311,14 +339,14 @@ TEST(TStringsPrinter, FontHeightsOfNoUsableSizeAreLaidOutWithinOneTo200Points) {
         p.ShowProgressDialog = false;
         p.Font().Height = c.height;
         EXPECT_EQ(p.LaidOutFontSize(), c.points) << c.height;
-        const TPageGeometry g = p.ComputePageGeometry(1);
+        const TPageGeometry g = ComputePageGeometry(p, m, 1);
         EXPECT_EQ(-g.pageFont.Height, c.dots) << c.height;
         EXPECT_GT(g.lineHeight, c.dots / 2) << c.height;
         EXPECT_EQ(p.Font().Height, c.height);
         toolkit::StringList lines;
         lines.Add("text");
         TMetaFileList pages;
-        ASSERT_TRUE(p.CreatePages(lines, pages, "x"));
+        ASSERT_TRUE(p.CreatePages(lines, m, pages, "x"));
         ASSERT_EQ(pages.GetMetafile(0).Fonts().size(), 1u);
         EXPECT_EQ(pages.GetMetafile(0).Fonts()[0].pixelSize(), c.dots) << c.height;
         EXPECT_EQ(p.Font().Height, c.height);
@@ -327,7 +355,7 @@ TEST(TStringsPrinter, FontHeightsOfNoUsableSizeAreLaidOutWithinOneTo200Points) {
 
 TEST(TStringsPrinter, NoRoomForTextIsRefused) {
     FakePrinter printer;
-    toolkit::ScopedPrinterOverride use(printer);
+    const DeviceMetrics m = MetricsOf(printer);
     TStringsPrinter p;
     p.SetMarginLeft(100);  // 237 dots left between the margins
     p.SetMarginRight(100);
@@ -337,9 +365,10 @@ TEST(TStringsPrinter, NoRoomForTextIsRefused) {
     toolkit::StringList lines;
     lines.Add("text");
     try {
-        p.CreatePages(lines, pages, "x");
+        p.CreatePages(lines, m, pages, "x");
         FAIL() << "no error";
     } catch (const toolkit::Error& e) {
+        EXPECT_EQ(e.kind(), toolkit::ErrorKind::NoRoomForText);
         EXPECT_NE(std::string(e.what()).find("No room for text"), std::string::npos) << e.what();
     }
     EXPECT_EQ(pages.Count(), 0);
@@ -349,17 +378,17 @@ TEST(TStringsPrinter, NoRoomForTextIsRefused) {
 TEST(TStringsPrinter, NoPrinterLaysOutOnTheScreen) {
     FakePrinter printer;
     printer.usable = false;
-    toolkit::ScopedPrinterOverride use(printer);
+    const DeviceMetrics m = MetricsOf(printer);
     TStringsPrinter p;
     p.ShowProgressDialog = false;
-    const TPageGeometry g = p.ComputePageGeometry(1);
+    const TPageGeometry g = ComputePageGeometry(p, m, 1);
     EXPECT_EQ(g.pageWidth, 794);  // A4 at 96 dpi
     EXPECT_EQ(g.pageHeight, 1123);
     EXPECT_EQ(g.offsets, (toolkit::Rect{}));
     toolkit::StringList lines;
     lines.Add("a");
     TMetaFileList pages;
-    EXPECT_TRUE(p.CreatePages(lines, pages, "x"));
+    EXPECT_TRUE(p.CreatePages(lines, m, pages, "x"));
     EXPECT_EQ(pages.Count(), 1);
-    EXPECT_THROW(p.Print(lines), toolkit::PrinterError);
+    EXPECT_THROW(p.Print(lines, printer), toolkit::PrinterError);
 }

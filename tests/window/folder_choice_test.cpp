@@ -142,7 +142,7 @@ TEST(InstalledProgram, WithoutAnArgumentTheChooserOpensAFolderAndCancelEndsQuiet
         EXPECT_EQ(window->Folder(), mails.dir());
         EXPECT_EQ(window->Rows().size(), 5u);
         EXPECT_EQ(Memo(*window), "body one");
-        EXPECT_EQ(window->StringsPrinter1->FileName(), mails.path().string());
+        EXPECT_EQ(window->StringsPrinter().FileName(), mails.path().string());
         EXPECT_EQ(ReadLastFolder(installed.files.iniPath), mails.dir());
     }
     {  // The next start opens the folder shown last without asking, and the title names it.
@@ -230,7 +230,7 @@ TEST(OpenFolderCommand, SwitchesTheWindowToTheChosenFolderOrKeepsItsOwn) {
     const auto unchanged = [&] {
         EXPECT_EQ(form.Folder(), first.dir());
         EXPECT_EQ(Subjects(form), (std::vector<std::string>{" Only"}));
-        EXPECT_EQ(form.StringsPrinter1->FileName(), first.path().string());
+        EXPECT_EQ(form.StringsPrinter().FileName(), first.path().string());
     };
     OpenFolderAction(form)->trigger();
     WaitForJob(form);  // cancelled
@@ -263,7 +263,7 @@ TEST(OpenFolderCommand, SwitchesTheWindowToTheChosenFolderOrKeepsItsOwn) {
     EXPECT_EQ(form.Folder(), second.dir());
     EXPECT_EQ(form.Rows().size(), 7u);
     EXPECT_EQ(Subjects(form), (std::vector<std::string>{"", "", " First", " Second", " Third", " Fourth", " Fifth"}));
-    EXPECT_EQ(form.StringsPrinter1->FileName(), second.path().string());
+    EXPECT_EQ(form.StringsPrinter().FileName(), second.path().string());
     EXPECT_EQ(form.ListWidth(), form.Widths().listWidth);
     EXPECT_FALSE(MailList(form)->Selected(0));
     ASSERT_EQ(log.messages.size(), 3u);  // the unreadable entry, named as at start

@@ -41,10 +41,9 @@ TEST(TStringsPrinter, HugeFontStopsAtTheLargestHeight) {
     // 1.5e9 points at 600 dpi would be 1.25e10 dots, past the int range; pages
     // are laid out at 200 points at the most.
     FakePrinter printer;
-    toolkit::ScopedPrinterOverride use(printer);
     TStringsPrinter p;
     p.Font().Name = toolkit::SjisFromUtf8("ＭＳ ゴシック");
     p.Font().Height = -2'000'000'000;
-    const TPageGeometry g = p.ComputePageGeometry(5);
+    const TPageGeometry g = ComputePageGeometry(p, MetricsOf(printer), 5);
     EXPECT_EQ(g.pageFont.Height, -1667);
 }

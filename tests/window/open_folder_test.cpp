@@ -91,7 +91,7 @@ TEST(OpenFolder, WindowOnAFolderShowsItsMailsAndNamesItInPrintouts) {
     EXPECT_EQ(form.ReadmePath(), program.dir() + "qibv.txt");
     EXPECT_EQ(form.Rows().size(), 5u);
     EXPECT_EQ(Memo(form), "body one");
-    EXPECT_EQ(form.StringsPrinter1->FileName(), mails.path().string());
+    EXPECT_EQ(form.StringsPrinter().FileName(), mails.path().string());
 }
 
 TEST(OpenFolder, WindowOnAMailFileMakesItCurrentScrolledToAndShown) {
@@ -180,7 +180,7 @@ TEST(SettingsLocation, TheUsersFolderIsMadeOnTheFirstSaveAndTheInstalledReadmeSh
     ShowReadmeAction(form)->trigger();
     EXPECT_EQ(Memo(form), "read me");
 
-    form.ExecuteStringsPrint = [](TStringsPrinter*, const toolkit::StringList*) { return true; };
+    form.Uses().runPrintDialog = [](TStringsPrinter*, const toolkit::StringList*) { return true; };
     PrintMailsAction(form)->trigger();
     EXPECT_TRUE(log.messages.empty());
     EXPECT_TRUE(std::filesystem::is_regular_file(config.path() / "qibv" / "print.ini"));

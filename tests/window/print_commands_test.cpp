@@ -7,6 +7,7 @@
 #include <QScreen>
 #include <QTimer>
 
+#include "../strprint/print_test_support.h"
 #include "errors.h"
 #include "print_settings_dialog.h"
 #include "sjis_unicode.h"
@@ -33,7 +34,7 @@ struct DialogLog {
     bool result = false;
 
     void Attach(MainWindow& form) {
-        form.ExecuteStringsPrint = [this](TStringsPrinter* printer, const toolkit::StringList* lines) {
+        form.Uses().runPrintDialog = [this](TStringsPrinter* printer, const toolkit::StringList* lines) {
             calls.push_back({lines->Lines(), printer->Header(), printer->HeaderAlign(), printer->MarginLeft()});
             if (result) printer->SetMarginLeft(33);  // what the user changed in the dialog
             return result;
@@ -79,7 +80,7 @@ TEST(PrintCommands, TheJobHoldsTheSelectedMailsInListOrderOrTheFirstRow) {
     EXPECT_EQ(dialog.calls[0].lines[2].substr(0, 6 + 24), Sjis("題目: ") + std::string(" First") + std::string(18, ' '));
     EXPECT_EQ(JobSubjects(dialog.calls[1].lines), (std::vector<std::string>{"Second", "Fourth"}));
     EXPECT_TRUE(log.messages.empty());
-    EXPECT_EQ(form.StringsPrinter1->FileName(), folder.path().string());
+    EXPECT_EQ(form.StringsPrinter().FileName(), folder.path().string());
 }
 
 TEST(PrintCommands, DefaultPageSettingsOnlyWhileNoSettingsFileExists) {
@@ -90,7 +91,7 @@ TEST(PrintCommands, DefaultPageSettingsOnlyWhileNoSettingsFileExists) {
     DialogLog dialog;
     dialog.Attach(form);
     // As designed the header is on the left; the defaults put it on the right.
-    EXPECT_EQ(form.StringsPrinter1->HeaderAlign(), haLeft);
+    EXPECT_EQ(form.StringsPrinter().HeaderAlign(), haLeft);
 
     PrintMailsAction(form)->trigger();  // Cancel: the defaults stay applied
     ASSERT_EQ(dialog.calls.size(), 1u);
@@ -100,18 +101,18 @@ TEST(PrintCommands, DefaultPageSettingsOnlyWhileNoSettingsFileExists) {
 
     // The viewer's own choices are no print settings: the defaults still apply.
     folder.Write("print.ini", "[Viewer]\r\nLastFolder=/mails/\r\n");
-    form.StringsPrinter1->SetHeaderAlign(haLeft);
+    form.StringsPrinter().SetHeaderAlign(haLeft);
     PrintMailsAction(form)->trigger();
     EXPECT_EQ(dialog.calls[1].headerAlign, haRight);
 
     folder.Write("print.ini", "[StringsPrinter1]\r\nProperty_c=0\r\n");
-    form.StringsPrinter1->SetHeaderAlign(haLeft);
+    form.StringsPrinter().SetHeaderAlign(haLeft);
     PrintMailsAction(form)->trigger();
     EXPECT_EQ(dialog.calls[2].headerAlign, haLeft);  // print settings stored: untouched
 
     dialog.result = true;
     PrintMailsAction(form)->trigger();
-    EXPECT_EQ(form.StringsPrinter1->MarginLeft(), 33);  // OK hands the dialog's settings back
+    EXPECT_EQ(form.StringsPrinter().MarginLeft(), 33);  // OK hands the dialog's settings back
 }
 
 TEST(PrintCommands, AMailOrReadmeThatCannotBeOpenedShowsTheErrorAndNoDialog) {
@@ -154,7 +155,8 @@ TEST(PrintCommands, WithoutAReadmeThePrintCommandDoesNothing) {
 
 TEST(PrintCommands, WithoutAPrinterObjectTheDialogAbortsSilently) {
     MessageLog log;
-    EXPECT_THROW(TFormStringsPrint::ExecuteStringsPrint(nullptr, nullptr), toolkit::Abort);
+    FakePrinter printer;
+    EXPECT_THROW(TFormStringsPrint::ExecuteStringsPrint(nullptr, nullptr, printer), toolkit::Abort);
     toolkit::ShowErrorBox(nullptr, toolkit::Abort());
     EXPECT_TRUE(log.messages.empty());
 }

@@ -18,7 +18,7 @@ namespace {
 
 // Stands in for the settings dialog: the user sets 2 columns and ends with ok.
 void AnswerDialog(MainWindow& form, bool ok, int* calls, TStringsPrinterHeaderAlign* seenAlign = nullptr) {
-    form.ExecuteStringsPrint = [=](TStringsPrinter* printer, const toolkit::StringList*) {
+    form.Uses().runPrintDialog = [=](TStringsPrinter* printer, const toolkit::StringList*) {
         ++*calls;
         if (seenAlign) *seenAlign = printer->HeaderAlign();
         if (ok) printer->SetColumnCount(2);
@@ -57,8 +57,8 @@ TEST(PrintSettingsFile, ReadAtTheFirstShowEvenWithoutMails) {
     MainWindow form(folder.dir());
     ASSERT_TRUE(form.ClosesOnShow());
     form.show();  // the first show loads, then closes for want of mails
-    EXPECT_EQ(form.StringsPrinter1->ColumnCount(), 3);
-    EXPECT_EQ(form.StringsPrinter1->Header(), "%F");
+    EXPECT_EQ(form.StringsPrinter().ColumnCount(), 3);
+    EXPECT_EQ(form.StringsPrinter().Header(), "%F");
     EXPECT_FALSE(form.isVisible());
 }
 
@@ -82,8 +82,8 @@ TEST(PrintSettingsFile, OkSavesCancelDoesNotAndTheNextPrintKeepsTheSavedSettings
     // The saved settings come back in a new window; the defaults are not applied again.
     MainWindow again(folder.dir());
     again.show();
-    EXPECT_EQ(again.StringsPrinter1->ColumnCount(), 2);
-    again.StringsPrinter1->SetHeaderAlign(haLeft);
+    EXPECT_EQ(again.StringsPrinter().ColumnCount(), 2);
+    again.StringsPrinter().SetHeaderAlign(haLeft);
     TStringsPrinterHeaderAlign seen = haNone;
     AnswerDialog(again, false, &calls, &seen);
     PrintMailsAction(again)->trigger();
@@ -116,7 +116,7 @@ TEST(PrintSettingsFile, ADamagedFileIsReportedInJapaneseNamingTheFileAndTheProgr
         EXPECT_EQ(log.messages[0].text, toolkit::SjisFromUtf8("印刷設定 \"" + form.SettingsPath() + c.box));
         EXPECT_EQ(form.SettingsPath(), folder.dir() + "print.ini");
         EXPECT_TRUE(form.isVisible());
-        EXPECT_EQ(form.StringsPrinter1->ColumnCount(), c.columns);
+        EXPECT_EQ(form.StringsPrinter().ColumnCount(), c.columns);
     }
 }
 
@@ -129,7 +129,7 @@ TEST(PrintSettingsFile, AByteOrderMarkBeforeTheSettingsIsReadAndKept) {
     MessageLog log;
     MainWindow form(folder.dir());
     form.show();
-    EXPECT_EQ(form.StringsPrinter1->ColumnCount(), 3);
+    EXPECT_EQ(form.StringsPrinter().ColumnCount(), 3);
     int calls = 0;
     AnswerDialog(form, true, &calls);
     PrintMailsAction(form)->trigger();
@@ -154,7 +154,7 @@ TEST(PrintSettingsFile, AFileTooLargeIsReportedOnceAndNeverReplaced) {
     EXPECT_EQ(log.messages[0].text, toolkit::SjisFromUtf8("印刷設定 \"" + ini +
                                                           "\" が大きすぎます (67108865 バイト)。既定の設定で続けます。"));
     EXPECT_TRUE(form.isVisible());
-    EXPECT_EQ(form.StringsPrinter1->ColumnCount(), 1);
+    EXPECT_EQ(form.StringsPrinter().ColumnCount(), 1);
 
     // OK cannot keep the settings in it: the write error, and the file stays.
     int calls = 0;
@@ -182,11 +182,11 @@ TEST(PrintSettingsFile, AReadOnlyPortableFolderLendsItsSettingsToTheUsersCopy) {
     {
         MainWindow form(folder.dir(), locate());
         form.show();
-        EXPECT_EQ(form.StringsPrinter1->ColumnCount(), 3);
+        EXPECT_EQ(form.StringsPrinter().ColumnCount(), 3);
         int calls = 0;
         AnswerDialog(form, false, &calls);
         PrintMailsAction(form)->trigger();  // the settings beside the program are no first start
-        EXPECT_EQ(form.StringsPrinter1->HeaderAlign(), haCenter);
+        EXPECT_EQ(form.StringsPrinter().HeaderAlign(), haCenter);
         AnswerDialog(form, true, &calls);
         PrintMailsAction(form)->trigger();
     }
@@ -196,6 +196,6 @@ TEST(PrintSettingsFile, AReadOnlyPortableFolderLendsItsSettingsToTheUsersCopy) {
 
     MainWindow again(folder.dir(), locate());
     again.show();
-    EXPECT_EQ(again.StringsPrinter1->ColumnCount(), 2);
+    EXPECT_EQ(again.StringsPrinter().ColumnCount(), 2);
     EXPECT_TRUE(log.messages.empty());
 }

@@ -26,7 +26,6 @@ struct Queues {
         printer.defaultIndex = 0;
     }
     FakePrinter printer;
-    toolkit::ScopedPrinterOverride use{printer};
 };
 
 std::string IniPath(const TempFolder& folder) { return folder.dir() + "print.ini"; }
@@ -56,6 +55,7 @@ TEST(PrinterChoice, TheRememberedPrinterIsSelectedAtStartOrFallsBack) {
         queues.printer.defaultIndex = c.defaultIndex;
         MessageLog log;
         MainWindow form(folder.dir());
+        form.Uses().printer = &queues.printer;
         form.show();
         EXPECT_EQ(queues.printer.PrintsToPdfFile(), c.index < 0) << c.viewer;
         if (c.index >= 0) {
@@ -71,9 +71,10 @@ TEST(PrinterChoice, APrinterChangedInTheDialogIsRememberedWhateverItsEnd) {
     Queues queues;
     MessageLog log;
     MainWindow form(folder.dir());
+    form.Uses().printer = &queues.printer;
     form.show();
     std::function<void()> setup;
-    form.ExecuteStringsPrint = [&](TStringsPrinter*, const toolkit::StringList*) {
+    form.Uses().runPrintDialog = [&](TStringsPrinter*, const toolkit::StringList*) {
         if (setup) setup();
         return false;  // Cancel: the setup applies all the same
     };
@@ -91,11 +92,11 @@ TEST(PrinterChoice, APrinterChangedInTheDialogIsRememberedWhateverItsEnd) {
 
     // Only the viewer's section is stored: the page defaults still apply.
     TStringsPrinterHeaderAlign seen = haNone;
-    form.ExecuteStringsPrint = [&](TStringsPrinter* printer, const toolkit::StringList*) {
+    form.Uses().runPrintDialog = [&](TStringsPrinter* printer, const toolkit::StringList*) {
         seen = printer->HeaderAlign();
         return false;
     };
-    form.StringsPrinter1->SetHeaderAlign(haLeft);
+    form.StringsPrinter().SetHeaderAlign(haLeft);
     PrintMailsAction(form)->trigger();
     EXPECT_EQ(seen, haRight);
     EXPECT_TRUE(log.messages.empty());
@@ -130,10 +131,11 @@ TEST(PrinterChoice, APdfIsOfferedUnderTheFirstMailsSubjectOrTheReadmesName) {
     Queues queues;
     MessageLog log;
     MainWindow form(folder.dir());
+    form.Uses().printer = &queues.printer;
     form.show();
     std::vector<std::string> names;
     std::vector<std::string> folders;
-    form.ExecuteStringsPrint = [&](TStringsPrinter* printer, const toolkit::StringList*) {
+    form.Uses().runPrintDialog = [&](TStringsPrinter* printer, const toolkit::StringList*) {
         names.push_back(printer->DocumentName);
         folders.push_back(printer->PdfFolder);
         printer->PdfFolder = folder.path().string();  // a PDF went there
@@ -156,7 +158,6 @@ TEST(PrinterChoice, WithoutAQueueThePrintCommandWritesTheChosenPdf) {
     WriteFolder(folder);
     toolkit::QtPrinterDevice device;
     device.UsePdfFile();
-    toolkit::ScopedPrinterOverride use(device);
     std::vector<toolkit::SaveFileRequest> asked;
     const std::string out = (folder.path() / "saved.pdf").string();
     toolkit::ScopedSaveFileDialogHook save([&](const toolkit::SaveFileRequest& request) {
@@ -165,7 +166,8 @@ TEST(PrinterChoice, WithoutAQueueThePrintCommandWritesTheChosenPdf) {
     });
     MessageLog log;
     MainWindow form(folder.dir());
-    form.StringsPrinter1->ShowProgressDialog = false;
+    form.Uses().printer = &device;
+    form.StringsPrinter().ShowProgressDialog = false;
     form.show();
     MailList(form)->SetItemIndex(-1);
     MailList(form)->SetSelected(1, true);

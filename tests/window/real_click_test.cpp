@@ -29,9 +29,9 @@ TEST(RealClick, CancelAfterThePrintCommandKeepsTheDialogOpenAndPrintsNothing) {
     for (int i = 0; i < 20000; ++i) body += "line " + std::to_string(i) + " of a long report\r\n";
     folder.Write("long.qib", Mail("Long", "alice", "1 Jan 2003 00:00:00 +0900", body));
     FakePrinter printer;
-    toolkit::ScopedPrinterOverride printerOverride{printer};
     MessageLog log;
     MainWindow form(folder.dir());
+    form.Uses().printer = &printer;
     form.show();
 
     int step = 0;

@@ -240,10 +240,6 @@ void QtPrinterDevice::SetPdfOutput(const std::string& path) {
 
 bool QtPrinterDevice::SelectPrinter(const std::string& name) { return SelectPrinterNamed(*this, name); }
 
-namespace {
-PrinterDevice* overridePrinter = nullptr;
-}
-
 QtPrinterDevice& AppQtPrinter() {
     // Never destroyed: a QPrinter must not outlive the application object's
     // teardown in a static destructor.
@@ -251,7 +247,7 @@ QtPrinterDevice& AppQtPrinter() {
     return *printer;
 }
 
-PrinterDevice& AppPrinter() { return overridePrinter ? *overridePrinter : AppQtPrinter(); }
+PrinterDevice& AppPrinter() { return AppQtPrinter(); }
 
 void SelectDefaultPrinter(PrinterDevice& printer) {
     const int count = static_cast<int>(printer.Printers().size());
@@ -278,24 +274,7 @@ bool SelectPrinterOrFallback(PrinterDevice& printer, const std::string& name) {
     return false;
 }
 
-ScopedPrinterOverride::ScopedPrinterOverride(PrinterDevice& printer) : previous_(overridePrinter) {
-    overridePrinter = &printer;
-}
-
-ScopedPrinterOverride::~ScopedPrinterOverride() { overridePrinter = previous_; }
-
-namespace {
-int32_t screenDpiOverride = 0;
-}
-
-ScopedScreenDpiOverride::ScopedScreenDpiOverride(int32_t dpi) : previous_(screenDpiOverride) {
-    screenDpiOverride = dpi;
-}
-
-ScopedScreenDpiOverride::~ScopedScreenDpiOverride() { screenDpiOverride = previous_; }
-
 int32_t ScreenPixelsPerInch() {
-    if (screenDpiOverride > 0) return screenDpiOverride;
     if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return 96;
     const QScreen* screen = QGuiApplication::primaryScreen();
     if (!screen) return 96;

@@ -1,6 +1,6 @@
-// The application's printer object: one printer for the whole program, as the
-// print settings, the page layout and the print job see it. The real one is a
-// QPrinter; tests put a printer of their own in its place.
+// The printer object: what the print settings, the page layout and the print
+// job ask and print on. The application's is a QPrinter; tests hand over a
+// printer of their own.
 #pragma once
 
 #include <cstdint>
@@ -114,10 +114,10 @@ private:
     QString spoolFile_;  // the queue's job while it is built, else empty
 };
 
-// The application-wide printer: the override while one lives, else a
-// QtPrinterDevice made on first use (needs a QGuiApplication).
+// The application's printer, a QtPrinterDevice made on first use (needs a
+// QGuiApplication). What prints is handed the printer it prints on.
 PrinterDevice& AppPrinter();
-// The QPrinter-backed application printer, whatever override is in place.
+// The same as the QPrinter it is.
 QtPrinterDevice& AppQtPrinter();
 
 // Selects the default queue, else the first one, else PDF files.
@@ -128,31 +128,7 @@ bool SelectPrinterNamed(PrinterDevice& printer, const std::string& name);
 // SelectDefaultPrinter. False when it fell back.
 bool SelectPrinterOrFallback(PrinterDevice& printer, const std::string& name);
 
-class ScopedPrinterOverride {
-public:
-    explicit ScopedPrinterOverride(PrinterDevice& printer);
-    ~ScopedPrinterOverride();
-    ScopedPrinterOverride(const ScopedPrinterOverride&) = delete;
-    ScopedPrinterOverride& operator=(const ScopedPrinterOverride&) = delete;
-
-private:
-    PrinterDevice* previous_;
-};
-
 // The screen's horizontal resolution in dots per inch; 96 without a screen.
 int32_t ScreenPixelsPerInch();
-
-// Makes ScreenPixelsPerInch report dpi while it lives (tests: a screen's dpi
-// is fixed once the application object exists).
-class ScopedScreenDpiOverride {
-public:
-    explicit ScopedScreenDpiOverride(int32_t dpi);
-    ~ScopedScreenDpiOverride();
-    ScopedScreenDpiOverride(const ScopedScreenDpiOverride&) = delete;
-    ScopedScreenDpiOverride& operator=(const ScopedScreenDpiOverride&) = delete;
-
-private:
-    int32_t previous_;
-};
 
 }  // namespace toolkit

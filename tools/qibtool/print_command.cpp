@@ -237,7 +237,7 @@ int RunPrint(const std::vector<std::string>& args, Streams& io) {
             io.err << "qibtool: no printer named '" << o.printer << "'\n";
             return kExitFailure;
         }
-        if (!printer.Print(job)) {
+        if (!printer.Print(job, device)) {
             io.err << "qibtool: printing cancelled\n";
             return kExitFailure;
         }
