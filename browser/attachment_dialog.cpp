@@ -61,51 +61,51 @@ std::string OpenedAttachmentsFolder() {
     return toolkit::NativePath(folder->dir.path());
 }
 
-TAttachmentDialog::TAttachmentDialog(mailparts::MailAttachments mail, const std::string& mailName, QWidget* parent)
+AttachmentDialog::AttachmentDialog(mailparts::MailAttachments mail, const std::string& mailName, QWidget* parent)
     : QDialog(parent), mail_(std::move(mail)) {
     setObjectName(QStringLiteral("AttachmentDialog"));
     setWindowTitle(Text("添付ファイル - ") + SystemPath(std::filesystem::path(mailName).filename().string()));
     auto* layout = new QVBoxLayout(this);
 
-    List = new QTreeWidget(this);
-    List->setObjectName(QStringLiteral("AttachmentList"));
-    List->setRootIsDecorated(false);
-    List->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    List->setHeaderLabels({Text("名前"), Text("種類"), Text("サイズ")});
+    list_ = new QTreeWidget(this);
+    list_->setObjectName(QStringLiteral("attachmentList"));
+    list_->setRootIsDecorated(false);
+    list_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    list_->setHeaderLabels({Text("名前"), Text("種類"), Text("サイズ")});
     for (const mailparts::Attachment& a : mail_.List()) {
-        auto* item = new QTreeWidgetItem(List, {toolkit::SjisToQString(a.name), QString::fromStdString(a.type),
+        auto* item = new QTreeWidgetItem(list_, {toolkit::SjisToQString(a.name), QString::fromStdString(a.type),
                                                 SizeText(a.size)});
         item->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
         item->setToolTip(2, QString::number(a.size) + Text(" バイト"));
     }
-    List->header()->setSectionResizeMode(0, QHeaderView::Stretch);
-    List->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
-    List->header()->setSectionResizeMode(2, QHeaderView::ResizeToContents);
-    List->header()->setStretchLastSection(false);
-    List->selectAll();
-    if (List->topLevelItemCount() > 0) List->setCurrentItem(List->topLevelItem(0), 0, QItemSelectionModel::NoUpdate);
-    layout->addWidget(List, 1);
+    list_->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+    list_->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+    list_->header()->setSectionResizeMode(2, QHeaderView::ResizeToContents);
+    list_->header()->setStretchLastSection(false);
+    list_->selectAll();
+    if (list_->topLevelItemCount() > 0) list_->setCurrentItem(list_->topLevelItem(0), 0, QItemSelectionModel::NoUpdate);
+    layout->addWidget(list_, 1);
 
-    Status = new QLabel(this);
-    Status->setObjectName(QStringLiteral("AttachmentStatus"));
-    Status->setWordWrap(true);
-    Status->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    layout->addWidget(Status);
+    status_ = new QLabel(this);
+    status_->setObjectName(QStringLiteral("attachmentStatus"));
+    status_->setWordWrap(true);
+    status_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    layout->addWidget(status_);
 
     auto* buttons = new QHBoxLayout;
-    SaveButton = new QPushButton(Text("保存..."), this);
-    SaveButton->setObjectName(QStringLiteral("SaveButton"));
-    OpenButton = new QPushButton(Text("開く"), this);
-    OpenButton->setObjectName(QStringLiteral("OpenButton"));
-    CloseButton = new QPushButton(Text("閉じる"), this);
-    CloseButton->setObjectName(QStringLiteral("CloseButton"));
-    buttons->addWidget(SaveButton);
-    buttons->addWidget(OpenButton);
+    saveButton_ = new QPushButton(Text("保存..."), this);
+    saveButton_->setObjectName(QStringLiteral("saveButton"));
+    openButton_ = new QPushButton(Text("開く"), this);
+    openButton_->setObjectName(QStringLiteral("openButton"));
+    closeButton_ = new QPushButton(Text("閉じる"), this);
+    closeButton_->setObjectName(QStringLiteral("closeButton"));
+    buttons->addWidget(saveButton_);
+    buttons->addWidget(openButton_);
     buttons->addStretch(1);
-    buttons->addWidget(CloseButton);
+    buttons->addWidget(closeButton_);
     layout->addLayout(buttons);
 
-    const auto guarded = [this](void (TAttachmentDialog::*command)()) {
+    const auto guarded = [this](void (AttachmentDialog::*command)()) {
         return [this, command] {
             try {
                 (this->*command)();
@@ -114,26 +114,26 @@ TAttachmentDialog::TAttachmentDialog(mailparts::MailAttachments mail, const std:
             }
         };
     };
-    connect(SaveButton, &QPushButton::clicked, this, guarded(&TAttachmentDialog::SaveSelected));
-    connect(OpenButton, &QPushButton::clicked, this, guarded(&TAttachmentDialog::OpenCurrent));
-    connect(List, &QTreeWidget::itemDoubleClicked, this, guarded(&TAttachmentDialog::OpenCurrent));
-    connect(CloseButton, &QPushButton::clicked, this, &QDialog::accept);
-    connect(List, &QTreeWidget::itemSelectionChanged, this, [this] { UpdateButtons(); });
-    connect(List, &QTreeWidget::currentItemChanged, this, [this] { UpdateButtons(); });
-    SaveButton->setDefault(true);
+    connect(saveButton_, &QPushButton::clicked, this, guarded(&AttachmentDialog::SaveSelected));
+    connect(openButton_, &QPushButton::clicked, this, guarded(&AttachmentDialog::OpenCurrent));
+    connect(list_, &QTreeWidget::itemDoubleClicked, this, guarded(&AttachmentDialog::OpenCurrent));
+    connect(closeButton_, &QPushButton::clicked, this, &QDialog::accept);
+    connect(list_, &QTreeWidget::itemSelectionChanged, this, [this] { UpdateButtons(); });
+    connect(list_, &QTreeWidget::currentItemChanged, this, [this] { UpdateButtons(); });
+    saveButton_->setDefault(true);
     UpdateButtons();
     resize(560, 300);
 }
 
-void TAttachmentDialog::UpdateButtons() {
-    SaveButton->setEnabled(!List->selectedItems().isEmpty());
-    OpenButton->setEnabled(List->currentItem() != nullptr);
+void AttachmentDialog::UpdateButtons() {
+    saveButton_->setEnabled(!list_->selectedItems().isEmpty());
+    openButton_->setEnabled(list_->currentItem() != nullptr);
 }
 
-void TAttachmentDialog::SaveSelected() {
+void AttachmentDialog::SaveSelected() {
     std::vector<std::size_t> chosen;
-    for (int i = 0; i < List->topLevelItemCount(); ++i)
-        if (List->topLevelItem(i)->isSelected()) chosen.push_back(static_cast<std::size_t>(i));
+    for (int i = 0; i < list_->topLevelItemCount(); ++i)
+        if (list_->topLevelItem(i)->isSelected()) chosen.push_back(static_cast<std::size_t>(i));
     if (chosen.empty()) return;
     const std::string folderPath = ChooseFolder(this, LastFolder);
     if (folderPath.empty()) return;
@@ -146,14 +146,14 @@ void TAttachmentDialog::SaveSelected() {
             ++saved;
         }
     } catch (...) {
-        Status->setText(QString::number(saved) + Text(" 件を保存しました: ") + SystemPath(folderPath));
+        status_->setText(QString::number(saved) + Text(" 件を保存しました: ") + SystemPath(folderPath));
         throw;
     }
-    Status->setText(QString::number(saved) + Text(" 件を保存しました: ") + SystemPath(folderPath));
+    status_->setText(QString::number(saved) + Text(" 件を保存しました: ") + SystemPath(folderPath));
 }
 
-void TAttachmentDialog::OpenCurrent() {
-    const int i = List->indexOfTopLevelItem(List->currentItem());
+void AttachmentDialog::OpenCurrent() {
+    const int i = list_->indexOfTopLevelItem(list_->currentItem());
     if (i < 0) return;
     mailparts::AttachmentFolder folder(OpenedAttachmentsFolder());
     const std::string path = folder.Save(mail_, static_cast<std::size_t>(i));

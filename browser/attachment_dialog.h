@@ -21,22 +21,16 @@ bool OpenWithDesktop(const std::string& path);
 // attachments opened.
 std::string OpenedAttachmentsFolder();
 
-class TAttachmentDialog : public QDialog {
+class AttachmentDialog : public QDialog {
     Q_OBJECT
 public:
     // mailName: the mail's file, for the caption.
-    TAttachmentDialog(mailparts::MailAttachments mail, const std::string& mailName, QWidget* parent = nullptr);
+    AttachmentDialog(mailparts::MailAttachments mail, const std::string& mailName, QWidget* parent = nullptr);
 
     // Where the folder chooser starts; after a save, the folder saved into.
     std::string LastFolder;
     FolderChooser ChooseFolder = ChooseSaveFolder;
     std::function<bool(const std::string& path)> OpenFile = OpenWithDesktop;
-
-    QTreeWidget* List;
-    QPushButton* SaveButton;
-    QPushButton* OpenButton;
-    QPushButton* CloseButton;
-    QLabel* Status;
 
     // 保存...: the selected attachments into a folder the user chooses.
     void SaveSelected();
@@ -45,6 +39,12 @@ public:
 
 private:
     void UpdateButtons();
+
+    QTreeWidget* list_;
+    QPushButton* saveButton_;
+    QPushButton* openButton_;
+    QPushButton* closeButton_;
+    QLabel* status_;
 
     mailparts::MailAttachments mail_;
 };

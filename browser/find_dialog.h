@@ -15,10 +15,10 @@ struct FindRequest {
     bool selectAll = true;  // false: only the first match
 };
 
-class TFindDialog : public QDialog {
+class FindDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit TFindDialog(QWidget* parent = nullptr);
+    explicit FindDialog(QWidget* parent = nullptr);
 
     void SetRequest(const FindRequest& request);
     FindRequest Request() const;
@@ -27,16 +27,16 @@ public:
     // the user's choice.
     static bool Execute(QWidget* parent, FindRequest& request);
 
-    QLineEdit* EdtFind;
-    QCheckBox* ChkSubject;
-    QCheckBox* ChkFromName;
-    QCheckBox* ChkFromAddress;
-    QCheckBox* ChkBody;
-    QCheckBox* ChkSelectAll;
-    QPushButton* BtnOk;
-    QPushButton* BtnCancel;
-
 private:
     // OK needs a text and a place to look.
     void UpdateOk();
+
+    QLineEdit* textEdit_;
+    QCheckBox* subjectBox_;
+    QCheckBox* senderNameBox_;
+    QCheckBox* addressBox_;
+    QCheckBox* bodyBox_;
+    QCheckBox* selectAllBox_;
+    QPushButton* okButton_;
+    QPushButton* cancelButton_;
 };

@@ -202,7 +202,7 @@ void MainWindow::ShowAttachments() {
     const int r = mailList_->ItemIndex();
     if (r < 0 || r >= static_cast<int>(rows_->size()) || !attachmentsAction_->isEnabled()) return;
     const std::string path((*rows_)[static_cast<std::size_t>(r)].FilePath);
-    std::optional<TAttachmentDialog> dialog;
+    std::optional<AttachmentDialog> dialog;
     {
         const WaitCursor wait;
         dialog.emplace(mailparts::MailAttachments::FromFile(path), path, this);

@@ -86,10 +86,10 @@ public:
         // The body view's text of a mail (its lines joined by LF). The
         // window's own also counts the mail's attachments from the bytes it reads.
         std::function<std::string(const std::string& path)> readBody;
-        std::function<void(TAttachmentDialog& dialog)> runAttachmentDialog = [](TAttachmentDialog& dialog) {
+        std::function<void(AttachmentDialog& dialog)> runAttachmentDialog = [](AttachmentDialog& dialog) {
             dialog.exec();
         };
-        std::function<bool(QWidget* parent, FindRequest& request)> runFindDialog = &TFindDialog::Execute;
+        std::function<bool(QWidget* parent, FindRequest& request)> runFindDialog = &FindDialog::Execute;
         // The folder chooser of the open-folder command.
         FolderChooser chooseFolder = ChooseMailFolder;
         // A body search shows its progress once it has taken this long.

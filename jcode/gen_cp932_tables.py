@@ -2,7 +2,7 @@
 """Generates the two CP932 tables from Python's cp932 codec.
 
   jcode/sjis_page_table.cpp        Unicode -> Shift_JIS, paged by high byte
-  toolkit/core/cp932_decode_table.cpp   Shift_JIS double-byte -> Unicode
+  jcode/cp932_decode_table.cpp     Shift_JIS double-byte -> Unicode
 
 Both come from one decoding map, so the two directions agree. The byte 0x80
 is left out: the code page does not define it. Run from the project root:
@@ -88,11 +88,11 @@ def write_decode_table(dec):
     single = [dec.get(b, 0) for b in range(0x80, 0x100)]
     out = [HEADER,
            '#include "cp932_decode_table.h"\n',
-           "namespace toolkit {\n",
+           "namespace uni2sj {\n",
            "const uint16_t kCp932DoubleByte[%d] = {\n%s\n};\n" % (len(rows), wrap(rows, "0x%04X")),
            "const uint16_t kCp932SingleHigh[128] = {\n%s\n};\n" % wrap(single, "0x%04X"),
-           "}  // namespace toolkit\n"]
-    with open(os.path.join(ROOT, "toolkit", "core", "cp932_decode_table.cpp"), "w") as f:
+           "}  // namespace uni2sj\n"]
+    with open(os.path.join(ROOT, "jcode", "cp932_decode_table.cpp"), "w") as f:
         f.write("\n".join(out))
 
 

@@ -89,13 +89,13 @@ TEST(AttachmentCommand, DialogListsSavesWithoutReplacingAndOpens) {
 
     std::vector<std::string> starts, opened;
     int runs = 0;
-    form.Uses().runAttachmentDialog = [&](TAttachmentDialog& dialog) {
+    form.Uses().runAttachmentDialog = [&](AttachmentDialog& dialog) {
         ++runs;
-        ASSERT_EQ(dialog.List->topLevelItemCount(), 2);
-        EXPECT_EQ(dialog.List->topLevelItem(1)->text(0), QString::fromUtf8("議事録.txt"));
-        EXPECT_EQ(dialog.List->topLevelItem(1)->text(1), QStringLiteral("text/plain"));
-        EXPECT_EQ(dialog.List->topLevelItem(1)->text(2), QString::fromUtf8("93 バイト"));
-        EXPECT_EQ(dialog.List->selectedItems().size(), 2);
+        ASSERT_EQ(Part<QTreeWidget>(&dialog, "attachmentList")->topLevelItemCount(), 2);
+        EXPECT_EQ(Part<QTreeWidget>(&dialog, "attachmentList")->topLevelItem(1)->text(0), QString::fromUtf8("議事録.txt"));
+        EXPECT_EQ(Part<QTreeWidget>(&dialog, "attachmentList")->topLevelItem(1)->text(1), QStringLiteral("text/plain"));
+        EXPECT_EQ(Part<QTreeWidget>(&dialog, "attachmentList")->topLevelItem(1)->text(2), QString::fromUtf8("93 バイト"));
+        EXPECT_EQ(Part<QTreeWidget>(&dialog, "attachmentList")->selectedItems().size(), 2);
         dialog.ChooseFolder = [&](QWidget*, const std::string& start) {
             starts.push_back(start);
             return saveTo.path().string();
@@ -104,14 +104,14 @@ TEST(AttachmentCommand, DialogListsSavesWithoutReplacingAndOpens) {
             opened.push_back(path);
             return true;
         };
-        QTest::mouseClick(dialog.SaveButton, Qt::LeftButton);
+        QTest::mouseClick(Part<QPushButton>(&dialog, "saveButton"), Qt::LeftButton);
         // Only the second, a second time: a new name beside the first.
-        dialog.List->clearSelection();
-        dialog.List->topLevelItem(1)->setSelected(true);
-        dialog.List->setCurrentItem(dialog.List->topLevelItem(1), 0, QItemSelectionModel::NoUpdate);
-        QTest::mouseClick(dialog.SaveButton, Qt::LeftButton);
-        EXPECT_TRUE(dialog.Status->text().startsWith(QString::fromUtf8("1 件を保存しました")));
-        QTest::mouseClick(dialog.OpenButton, Qt::LeftButton);
+        Part<QTreeWidget>(&dialog, "attachmentList")->clearSelection();
+        Part<QTreeWidget>(&dialog, "attachmentList")->topLevelItem(1)->setSelected(true);
+        Part<QTreeWidget>(&dialog, "attachmentList")->setCurrentItem(Part<QTreeWidget>(&dialog, "attachmentList")->topLevelItem(1), 0, QItemSelectionModel::NoUpdate);
+        QTest::mouseClick(Part<QPushButton>(&dialog, "saveButton"), Qt::LeftButton);
+        EXPECT_TRUE(Part<QLabel>(&dialog, "attachmentStatus")->text().startsWith(QString::fromUtf8("1 件を保存しました")));
+        QTest::mouseClick(Part<QPushButton>(&dialog, "openButton"), Qt::LeftButton);
     };
     AttachmentsAction(form)->trigger();
     ASSERT_EQ(runs, 1);
@@ -134,13 +134,13 @@ TEST(AttachmentCommand, ErrorsNameTheFileAndItsReason) {
     ForwardedMailShown shown("win_attach_error");
     auto& [folder, saveTo, log, form] = shown;
     std::string chosen = saveTo.path().string() + "/missing";
-    form.Uses().runAttachmentDialog = [&](TAttachmentDialog& dialog) {
+    form.Uses().runAttachmentDialog = [&](AttachmentDialog& dialog) {
         dialog.ChooseFolder = [&](QWidget*, const std::string&) { return chosen; };
-        QTest::mouseClick(dialog.SaveButton, Qt::LeftButton);
+        QTest::mouseClick(Part<QPushButton>(&dialog, "saveButton"), Qt::LeftButton);
         // Files may grow to 100 bytes only: the forwarded mail cannot be written whole.
         chosen = saveTo.path().string();
         const FileSizeLimit limit(100);
-        QTest::mouseClick(dialog.SaveButton, Qt::LeftButton);
+        QTest::mouseClick(Part<QPushButton>(&dialog, "saveButton"), Qt::LeftButton);
     };
     AttachmentsAction(form)->trigger();
     ASSERT_EQ(log.messages.size(), 2u);

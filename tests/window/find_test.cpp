@@ -164,18 +164,18 @@ TEST(FindMails, CommandDialogAndHint) {
     // The real dialog: body off and all matches on at first; OK needs a text and a field.
     bool sawDialog = false;
     QTimer::singleShot(0, &form, [&] {
-        auto* dialog = qobject_cast<TFindDialog*>(QApplication::activeModalWidget());
+        auto* dialog = qobject_cast<FindDialog*>(QApplication::activeModalWidget());
         if (!dialog) return;
         sawDialog = true;
-        EXPECT_FALSE(dialog->ChkBody->isChecked());
-        EXPECT_TRUE(dialog->ChkSelectAll->isChecked());
-        EXPECT_FALSE(dialog->BtnOk->isEnabled());
-        dialog->EdtFind->setText(QString::fromUtf8("ｾﾐﾅｰ"));
-        EXPECT_TRUE(dialog->BtnOk->isEnabled());
-        for (QCheckBox* box : {dialog->ChkSubject, dialog->ChkFromName, dialog->ChkFromAddress}) box->setChecked(false);
-        EXPECT_FALSE(dialog->BtnOk->isEnabled());
-        dialog->ChkSubject->setChecked(true);
-        dialog->BtnOk->click();
+        EXPECT_FALSE(Part<QCheckBox>(dialog, "bodyBox")->isChecked());
+        EXPECT_TRUE(Part<QCheckBox>(dialog, "selectAllBox")->isChecked());
+        EXPECT_FALSE(Part<QPushButton>(dialog, "okButton")->isEnabled());
+        Part<QLineEdit>(dialog, "textEdit")->setText(QString::fromUtf8("ｾﾐﾅｰ"));
+        EXPECT_TRUE(Part<QPushButton>(dialog, "okButton")->isEnabled());
+        for (QCheckBox* box : {Part<QCheckBox>(dialog, "subjectBox"), Part<QCheckBox>(dialog, "senderNameBox"), Part<QCheckBox>(dialog, "addressBox")}) box->setChecked(false);
+        EXPECT_FALSE(Part<QPushButton>(dialog, "okButton")->isEnabled());
+        Part<QCheckBox>(dialog, "subjectBox")->setChecked(true);
+        Part<QPushButton>(dialog, "okButton")->click();
     });
     FindAction(form)->trigger();
     ASSERT_TRUE(sawDialog);

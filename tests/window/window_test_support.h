@@ -1,6 +1,8 @@
 // What the window tests share: mail folders, a message box log and a user's click.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <QApplication>
 #include <QPlainTextEdit>
 #include <QTest>
@@ -51,6 +53,14 @@ inline QAction* AttachmentsAction(const MainWindow& w) { return MainWindowProbe:
 inline void EndReadme(MainWindow& w) { return MainWindowProbe::EndReadme(w); }
 inline void LayoutButtons(MainWindow& w) { return MainWindowProbe::LayoutButtons(w); }
 inline void FillMailList(MainWindow& w, std::optional<int32_t> keep) { return MainWindowProbe::FillMailList(w, keep); }
+
+// A dialog's control, found by the name of its role as a user's tool would.
+template <typename T>
+T* Part(const QObject* dialog, const char* name) {
+    T* part = dialog->findChild<T*>(QString::fromLatin1(name));
+    if (!part) ADD_FAILURE() << "no " << name;
+    return part;
+}
 
 struct Message {
     std::string caption, text;

@@ -55,7 +55,7 @@ inline char32_t DecodeAt(std::string_view text, std::size_t& pos) {
     if (b < 0x80) return b;
     const unsigned lead = kLeadIndex[b];
     if (lead == kNone) {
-        const uint16_t single = kCp932SingleHigh[b - 0x80];
+        const uint16_t single = uni2sj::kCp932SingleHigh[b - 0x80];
         return single ? single : kReplacementChar;
     }
     if (pos >= text.size()) return kReplacementChar;
@@ -70,7 +70,7 @@ inline char32_t DecodeAt(std::string_view text, std::size_t& pos) {
         }
     }
     ++pos;
-    const uint16_t c = kCp932DoubleByte[lead * 188 + trail];
+    const uint16_t c = uni2sj::kCp932DoubleByte[lead * 188 + trail];
     return c ? c : kReplacementChar;
 }
 

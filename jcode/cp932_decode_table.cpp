@@ -2,7 +2,7 @@
 
 #include "cp932_decode_table.h"
 
-namespace toolkit {
+namespace uni2sj {
 
 const uint16_t kCp932DoubleByte[11280] = {
     0x3000, 0x3001, 0x3002, 0xFF0C, 0xFF0E, 0x30FB, 0xFF1A, 0xFF1B, 0xFF1F, 0xFF01, 0x309B, 0x309C,
@@ -961,4 +961,4 @@ const uint16_t kCp932SingleHigh[128] = {
     0x0000, 0x0000, 0x0000, 0x0000, 0x0000, 0xF8F1, 0xF8F2, 0xF8F3,
 };
 
-}  // namespace toolkit
+}  // namespace uni2sj
