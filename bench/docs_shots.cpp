@@ -73,13 +73,13 @@ bool SettingsShot(const std::string& dir) {
     lines.Add("one");
     bool ok = false;
     QTimer::singleShot(0, [&] {
-        auto* dialog = dynamic_cast<TFormStringsPrint*>(QApplication::activeModalWidget());
+        auto* dialog = dynamic_cast<PrintSettingsDialog*>(QApplication::activeModalWidget());
         if (!dialog) return;
         Wait(300);
         ok = Save(*dialog, dir + "/print_settings_dialog.png");
         dialog->reject();
     });
-    TFormStringsPrint::ExecuteStringsPrint(&printer, &lines, toolkit::AppPrinter());
+    PrintSettingsDialog::ExecuteStringsPrint(&printer, &lines, toolkit::AppPrinter());
     return ok;
 }
 

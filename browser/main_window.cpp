@@ -60,7 +60,7 @@ MainWindow::MainWindow(const std::string& folder, const AppFiles& files, QWidget
       rows_(folderModel_->Table()) {
     stringsPrinter_ = std::make_unique<TStringsPrinter>("StringsPrinter1");
     seams_.runPrintDialog = [this](TStringsPrinter* printer, const toolkit::StringList* lines) {
-        return TFormStringsPrint::ExecuteStringsPrint(printer, lines, PrintDevice());
+        return PrintSettingsDialog::ExecuteStringsPrint(printer, lines, PrintDevice());
     };
     seams_.readBody = [this](const std::string& path) {
         MailBodyAndAttachments body = MailBodyWithAttachments(path);

@@ -124,12 +124,12 @@ protected:
 
 }  // namespace
 
-TPreviewImage::TPreviewImage(QWidget* parent) : QWidget(parent) {
+PageImage::PageImage(QWidget* parent) : QWidget(parent) {
     setMouseTracking(true);  // moves without a button set the cursor
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-void TPreviewImage::NewPicture(int width, int height) {
+void PageImage::NewPicture(int width, int height) {
     picture_ = QImage();
     width = std::max(0, width);
     height = std::max(0, height);
@@ -140,22 +140,22 @@ void TPreviewImage::NewPicture(int width, int height) {
     resize(width, height);
 }
 
-void TPreviewImage::paintEvent(QPaintEvent* event) {
+void PageImage::paintEvent(QPaintEvent* event) {
     if (picture_.isNull()) return;
     QPainter painter(this);
     painter.drawImage(event->rect(), picture_, event->rect());
 }
 
-void TPreviewImage::mousePressEvent(QMouseEvent* event) {
+void PageImage::mousePressEvent(QMouseEvent* event) {
     if (OnMouseDown) OnMouseDown(event);
 }
 
-void TPreviewImage::mouseMoveEvent(QMouseEvent* event) {
+void PageImage::mouseMoveEvent(QMouseEvent* event) {
     if (OnMouseMove) OnMouseMove(event);
 }
 
 template <typename F>
-void TFormStrPreview::Guarded(F&& handler) {
+void PreviewWindow::Guarded(F&& handler) {
     try {
         handler();
     } catch (const std::exception& e) {
@@ -163,9 +163,8 @@ void TFormStrPreview::Guarded(F&& handler) {
     }
 }
 
-TFormStrPreview::TFormStrPreview(const DeviceMetrics& metrics, TMetaFileList& pages)
-    : Metrics(metrics), Pages(&pages) {
-    setObjectName(QStringLiteral("FormStrPreview"));
+PreviewWindow::PreviewWindow(const DeviceMetrics& metrics, TMetaFileList& pages) : metrics_(metrics), pages_(&pages) {
+    setObjectName(QStringLiteral("previewWindow"));
     setWindowTitle(QStringLiteral("Preview"));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
                    Qt::WindowCloseButtonHint);
@@ -177,117 +176,117 @@ TFormStrPreview::TFormStrPreview(const DeviceMetrics& metrics, TMetaFileList& pa
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    Panel1 = new BevelPanel(this);
-    Panel1->setObjectName(QStringLiteral("Panel1"));
-    Panel1->setFixedHeight(29);
-    Bevel1 = new RightLineBevel(Panel1);
-    Bevel1->setObjectName(QStringLiteral("Bevel1"));
-    Bevel1->setGeometry(2, 2, 68, 25);
-    Label1 = new QLabel(Panel1);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->move(8, 8);
+    toolPanel_ = new BevelPanel(this);
+    toolPanel_->setObjectName(QStringLiteral("toolPanel"));
+    toolPanel_->setFixedHeight(29);
+    pageNumberBevel_ = new RightLineBevel(toolPanel_);
+    pageNumberBevel_->setObjectName(QStringLiteral("pageNumberBevel"));
+    pageNumberBevel_->setGeometry(2, 2, 68, 25);
+    pageNumberLabel_ = new QLabel(toolPanel_);
+    pageNumberLabel_->setObjectName(QStringLiteral("pageNumberLabel"));
+    pageNumberLabel_->move(8, 8);
 
-    SpeedButton1 = FlatButton(Panel1, "SpeedButton1", 70, 25);
-    SpeedButton2 = FlatButton(Panel1, "SpeedButton2", 95, 25);
-    SpeedButton3 = FlatButton(Panel1, "SpeedButton3", 120, 25);
-    SpeedButton4 = FlatButton(Panel1, "SpeedButton4", 145, 25);
+    firstPageButton_ = FlatButton(toolPanel_, "firstPageButton", 70, 25);
+    previousPageButton_ = FlatButton(toolPanel_, "previousPageButton", 95, 25);
+    nextPageButton_ = FlatButton(toolPanel_, "nextPageButton", 120, 25);
+    lastPageButton_ = FlatButton(toolPanel_, "lastPageButton", 145, 25);
     const Glyph glyphs[] = {Glyph::First, Glyph::Previous, Glyph::Next, Glyph::Last};
-    QToolButton* navigation[] = {SpeedButton1, SpeedButton2, SpeedButton3, SpeedButton4};
+    QToolButton* navigation[] = {firstPageButton_, previousPageButton_, nextPageButton_, lastPageButton_};
     for (int i = 0; i < 4; ++i) {
         navigation[i]->setIcon(GlyphIcon(glyphs[i]));
         navigation[i]->setIconSize(QSize(20, 20));
     }
-    SpeedButton5 = FlatButton(Panel1, "SpeedButton5", 170, 85);
-    SpeedButton5->setText(QStringLiteral("Adjust Height"));
-    SpeedButton6 = FlatButton(Panel1, "SpeedButton6", 255, 85);
-    SpeedButton6->setText(QStringLiteral("Adjust Width"));
-    SpeedButton7 = FlatButton(Panel1, "SpeedButton7", 340, 85);
-    SpeedButton7->setText(QStringLiteral("100%"));
-    SpeedButton8 = FlatButton(Panel1, "SpeedButton8", 425, 85);
-    SpeedButton8->setText(QStringLiteral("Close"));
-    layout->addWidget(Panel1);
+    fitHeightButton_ = FlatButton(toolPanel_, "fitHeightButton", 170, 85);
+    fitHeightButton_->setText(QStringLiteral("Adjust Height"));
+    fitWidthButton_ = FlatButton(toolPanel_, "fitWidthButton", 255, 85);
+    fitWidthButton_->setText(QStringLiteral("Adjust Width"));
+    actualSizeButton_ = FlatButton(toolPanel_, "actualSizeButton", 340, 85);
+    actualSizeButton_->setText(QStringLiteral("100%"));
+    closeButton_ = FlatButton(toolPanel_, "closeButton", 425, 85);
+    closeButton_->setText(QStringLiteral("Close"));
+    layout->addWidget(toolPanel_);
 
-    Panel2 = new QFrame(this);
-    Panel2->setObjectName(QStringLiteral("Panel2"));
-    auto* inner = new QVBoxLayout(Panel2);
+    pagePanel_ = new QFrame(this);
+    pagePanel_->setObjectName(QStringLiteral("pagePanel"));
+    auto* inner = new QVBoxLayout(pagePanel_);
     inner->setContentsMargins(2, 2, 2, 2);
     inner->setSpacing(0);
-    ScrollBox1 = new QScrollArea(Panel2);
-    ScrollBox1->setObjectName(QStringLiteral("ScrollBox1"));
-    ScrollBox1->setFrameShape(QFrame::NoFrame);
-    ScrollBox1->setFocusPolicy(Qt::NoFocus);
-    ScrollBox1->setWidgetResizable(false);
-    boxClient_ = new QWidget(ScrollBox1);
-    Image1 = new TPreviewImage(boxClient_);
-    Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->resize(508, 380);
-    boxClient_->resize(Image1->size());
-    ScrollBox1->setWidget(boxClient_);
-    inner->addWidget(ScrollBox1);
-    layout->addWidget(Panel2, 1);
+    pageScrollArea_ = new QScrollArea(pagePanel_);
+    pageScrollArea_->setObjectName(QStringLiteral("pageScrollArea"));
+    pageScrollArea_->setFrameShape(QFrame::NoFrame);
+    pageScrollArea_->setFocusPolicy(Qt::NoFocus);
+    pageScrollArea_->setWidgetResizable(false);
+    scrolledArea_ = new QWidget(pageScrollArea_);
+    pageImage_ = new PageImage(scrolledArea_);
+    pageImage_->setObjectName(QStringLiteral("pageImage"));
+    pageImage_->resize(508, 380);
+    scrolledArea_->resize(pageImage_->size());
+    pageScrollArea_->setWidget(scrolledArea_);
+    inner->addWidget(pageScrollArea_);
+    layout->addWidget(pagePanel_, 1);
 
-    StatusBar1 = new QStatusBar(this);
-    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
-    StatusBar1->setFixedHeight(19);
-    layout->addWidget(StatusBar1);
+    statusBar_ = new QStatusBar(this);
+    statusBar_->setObjectName(QStringLiteral("statusBar"));
+    statusBar_->setFixedHeight(19);
+    layout->addWidget(statusBar_);
 
-    using Handler = void (TFormStrPreview::*)();
+    using Handler = void (PreviewWindow::*)();
     const std::pair<QToolButton*, Handler> clicks[] = {
-        {SpeedButton1, &TFormStrPreview::SpeedButton1Click}, {SpeedButton2, &TFormStrPreview::SpeedButton2Click},
-        {SpeedButton3, &TFormStrPreview::SpeedButton3Click}, {SpeedButton4, &TFormStrPreview::SpeedButton4Click},
-        {SpeedButton5, &TFormStrPreview::SpeedButton5Click}, {SpeedButton6, &TFormStrPreview::SpeedButton6Click},
-        {SpeedButton7, &TFormStrPreview::SpeedButton7Click}, {SpeedButton8, &TFormStrPreview::SpeedButton8Click},
+        {firstPageButton_, &PreviewWindow::ShowFirstPage},   {previousPageButton_, &PreviewWindow::ShowPreviousPage},
+        {nextPageButton_, &PreviewWindow::ShowNextPage},     {lastPageButton_, &PreviewWindow::ShowLastPage},
+        {fitHeightButton_, &PreviewWindow::FitHeight},       {fitWidthButton_, &PreviewWindow::FitWidth},
+        {actualSizeButton_, &PreviewWindow::ShowActualSize}, {closeButton_, &PreviewWindow::CloseWindow},
     };
     for (const auto& [button, handler] : clicks)
         connect(button, &QToolButton::clicked, this, [this, h = handler] { Guarded([this, h] { (this->*h)(); }); });
-    Image1->OnMouseDown = [this](QMouseEvent* e) { Guarded([this, e] { Image1MouseDown(e); }); };
-    Image1->OnMouseMove = [this](QMouseEvent* e) { Guarded([this, e] { Image1MouseMove(e); }); };
+    pageImage_->OnMouseDown = [this](QMouseEvent* e) { Guarded([this, e] { StartDrag(e); }); };
+    pageImage_->OnMouseMove = [this](QMouseEvent* e) { Guarded([this, e] { DragPage(e); }); };
 }
 
-TFormStrPreview::~TFormStrPreview() = default;
+PreviewWindow::~PreviewWindow() = default;
 
-void TFormStrPreview::ShowStringsPreview(const DeviceMetrics& metrics, TMetaFileList& pages) {
+void PreviewWindow::ShowStringsPreview(const DeviceMetrics& metrics, TMetaFileList& pages) {
     // Destroyed on every way out, also when drawing the first page fails.
-    const auto form = std::make_unique<TFormStrPreview>(metrics, pages);
+    const auto form = std::make_unique<PreviewWindow>(metrics, pages);
     form->GotoPage(0);
     form->DrawPage(0);
     form->exec();
 }
 
-void TFormStrPreview::GotoPage(int index) {
-    const int count = Pages->Count();
-    PageIndex = std::max(0, std::min(index, count - 1));
+void PreviewWindow::GotoPage(int index) {
+    const int count = pages_->Count();
+    pageIndex_ = std::max(0, std::min(index, count - 1));
     char text[32];
-    std::snprintf(text, sizeof text, "%3d / %3d", PageIndex + 1, count);
-    Label1->setText(QString::fromLatin1(text));
-    Label1->adjustSize();
-    SpeedButton1->setEnabled(PageIndex > 0);
-    SpeedButton2->setEnabled(PageIndex > 0);
-    SpeedButton3->setEnabled(PageIndex < count - 1);
-    SpeedButton4->setEnabled(PageIndex < count - 1);
+    std::snprintf(text, sizeof text, "%3d / %3d", pageIndex_ + 1, count);
+    pageNumberLabel_->setText(QString::fromLatin1(text));
+    pageNumberLabel_->adjustSize();
+    firstPageButton_->setEnabled(pageIndex_ > 0);
+    previousPageButton_->setEnabled(pageIndex_ > 0);
+    nextPageButton_->setEnabled(pageIndex_ < count - 1);
+    lastPageButton_->setEnabled(pageIndex_ < count - 1);
     // The label and the buttons show the new state while the page is drawn.
     repaint();
-    DrawPage(ZoomMode);
+    DrawPage(zoomMode_);
 }
 
-QSize TFormStrPreview::PictureSize(uint8_t zoomMode) const {
-    const toolkit::PagePicture& page = Pages->GetMetafile(PageIndex);
-    const toolkit::Rect& offsets = Metrics.offsets;
+QSize PreviewWindow::PictureSize(uint8_t zoomMode) const {
+    const toolkit::PagePicture& page = pages_->GetMetafile(pageIndex_);
+    const toolkit::Rect& offsets = metrics_.offsets;
     const double sheetWidth = page.Width() + offsets.left + offsets.right;
     const double sheetHeight = page.Height() + offsets.top + offsets.bottom;
     int width = 0;
     int height = 0;
     switch (zoomMode) {
         case 1:
-            width = ScrollBox1->width() - VScrollWidth;
+            width = pageScrollArea_->width() - verticalBarWidth_;
             if (sheetWidth > 0) height = R(width * sheetHeight / sheetWidth);
             break;
         case 2:
-            height = ScrollBox1->height() - HScrollHeight;
+            height = pageScrollArea_->height() - horizontalBarHeight_;
             if (sheetHeight > 0) width = R(height * sheetWidth / sheetHeight);
             break;
         default: {
-            const double s = Metrics.ScreenPrinterRatio();
+            const double s = metrics_.ScreenPrinterRatio();
             width = R(s * sheetWidth);
             height = R(s * sheetHeight);
             break;
@@ -296,9 +295,9 @@ QSize TFormStrPreview::PictureSize(uint8_t zoomMode) const {
     return {width, height};
 }
 
-void TFormStrPreview::Zoom(bool larger) {
+void PreviewWindow::Zoom(bool larger) {
     // The three sizes in the order of their widths, whichever that is in this window.
-    const int now = PictureSize(ZoomMode).width();
+    const int now = PictureSize(zoomMode_).width();
     int best = -1;
     for (uint8_t mode = 0; mode < 3; ++mode) {
         const int width = PictureSize(mode).width();
@@ -310,20 +309,20 @@ void TFormStrPreview::Zoom(bool larger) {
     if (best >= 0) DrawPage(static_cast<uint8_t>(best));
 }
 
-void TFormStrPreview::DrawPage(uint8_t zoomMode) {
-    ZoomMode = zoomMode;
-    const toolkit::PagePicture& page = Pages->GetMetafile(PageIndex);
+void PreviewWindow::DrawPage(uint8_t zoomMode) {
+    zoomMode_ = zoomMode;
+    const toolkit::PagePicture& page = pages_->GetMetafile(pageIndex_);
     const double w = page.Width();
     const double h = page.Height();
-    const toolkit::Rect& offsets = Metrics.offsets;
+    const toolkit::Rect& offsets = metrics_.offsets;
     const double sheetWidth = w + offsets.left + offsets.right;
     const double sheetHeight = h + offsets.top + offsets.bottom;
     const QSize size = PictureSize(zoomMode);
     const int width = size.width();
     const int height = size.height();
 
-    Image1->NewPicture(width, height);
-    QImage& picture = Image1->Picture();
+    pageImage_->NewPicture(width, height);
+    QImage& picture = pageImage_->Picture();
     if (!picture.isNull() && sheetWidth > 0 && sheetHeight > 0) {
         const double x = width;
         const double y = height;
@@ -334,120 +333,119 @@ void TFormStrPreview::DrawPage(uint8_t zoomMode) {
                                QPainter::SmoothPixmapTransform);
         page.StretchDraw(painter, target);
     }
-    Image1->update();
+    pageImage_->update();
     CenterImage();
 }
 
-void TFormStrPreview::CenterImage() {
-    ScrollBox1->horizontalScrollBar()->setValue(0);
-    ScrollBox1->verticalScrollBar()->setValue(0);
+void PreviewWindow::CenterImage() {
+    pageScrollArea_->horizontalScrollBar()->setValue(0);
+    pageScrollArea_->verticalScrollBar()->setValue(0);
     // The bars the image needs, each one narrowing the view for the other.
-    const QSize box = ScrollBox1->size();
-    const QSize image = Image1->size();
+    const QSize box = pageScrollArea_->size();
+    const QSize image = pageImage_->size();
     bool horizontal = image.width() > box.width();
-    bool vertical = image.height() > box.height() - (horizontal ? HScrollHeight : 0);
-    horizontal = image.width() > box.width() - (vertical ? VScrollWidth : 0);
-    vertical = image.height() > box.height() - (horizontal ? HScrollHeight : 0);
-    const int visibleWidth = box.width() - (vertical ? VScrollWidth : 0);
-    const int visibleHeight = box.height() - (horizontal ? HScrollHeight : 0);
+    bool vertical = image.height() > box.height() - (horizontal ? horizontalBarHeight_ : 0);
+    horizontal = image.width() > box.width() - (vertical ? verticalBarWidth_ : 0);
+    vertical = image.height() > box.height() - (horizontal ? horizontalBarHeight_ : 0);
+    const int visibleWidth = box.width() - (vertical ? verticalBarWidth_ : 0);
+    const int visibleHeight = box.height() - (horizontal ? horizontalBarHeight_ : 0);
     const int left = visibleWidth < image.width() ? 0 : (visibleWidth - image.width()) / 2;
     const int top = visibleHeight < image.height() ? 0 : (visibleHeight - image.height()) / 2;
     // The box scrolls its client area, which holds the image where it sits.
-    boxClient_->resize(std::max(visibleWidth, image.width()), std::max(visibleHeight, image.height()));
-    Image1->move(left, top);
+    scrolledArea_->resize(std::max(visibleWidth, image.width()), std::max(visibleHeight, image.height()));
+    pageImage_->move(left, top);
 }
 
-void TFormStrPreview::FormShow() {
-    VScrollWidth = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, ScrollBox1->verticalScrollBar());
-    HScrollHeight = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, ScrollBox1->horizontalScrollBar());
+void PreviewWindow::FitToScreen() {
+    verticalBarWidth_ = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, pageScrollArea_->verticalScrollBar());
+    horizontalBarHeight_ =
+        style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, pageScrollArea_->horizontalScrollBar());
     QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
     const QRect area = screen ? screen->geometry() : QRect(0, 0, 1024, 768);
     // Sizes count the window's frame, where the window system has one.
     const QSize frame = frameGeometry().size() - size();
-    const int outerWidth = std::min(area.width(), Image1->width() + VScrollWidth + 16);
+    const int outerWidth = std::min(area.width(), pageImage_->width() + verticalBarWidth_ + 16);
     const int outerHeight = area.height() / 6 * 5;
     resize(outerWidth - frame.width(), outerHeight - frame.height());
     move(area.x() + (area.width() - outerWidth) / 2, area.y() + (area.height() - outerHeight) / 2);
     if (!wheelAttached_) {
         wheelAttached_ = true;
         // The box and its bars would scroll by their own steps, and sideways.
-        ScrollBox1->viewport()->installEventFilter(this);
-        ScrollBox1->horizontalScrollBar()->installEventFilter(this);
-        ScrollBox1->verticalScrollBar()->installEventFilter(this);
+        pageScrollArea_->viewport()->installEventFilter(this);
+        pageScrollArea_->horizontalScrollBar()->installEventFilter(this);
+        pageScrollArea_->verticalScrollBar()->installEventFilter(this);
     }
     // The first page was placed before the bars' sizes were known.
     CenterImage();
 }
 
-void TFormStrPreview::FormResize() { CenterImage(); }
+void PreviewWindow::ShowFirstPage() { GotoPage(0); }
+void PreviewWindow::ShowPreviousPage() { GotoPage(pageIndex_ - 1); }
+void PreviewWindow::ShowNextPage() { GotoPage(pageIndex_ + 1); }
+void PreviewWindow::ShowLastPage() { GotoPage(pages_->Count() - 1); }
+void PreviewWindow::FitHeight() { DrawPage(2); }
+void PreviewWindow::FitWidth() { DrawPage(1); }
+void PreviewWindow::ShowActualSize() { DrawPage(0); }
+void PreviewWindow::CloseWindow() { close(); }
 
-void TFormStrPreview::SpeedButton1Click() { GotoPage(0); }
-void TFormStrPreview::SpeedButton2Click() { GotoPage(PageIndex - 1); }
-void TFormStrPreview::SpeedButton3Click() { GotoPage(PageIndex + 1); }
-void TFormStrPreview::SpeedButton4Click() { GotoPage(Pages->Count() - 1); }
-void TFormStrPreview::SpeedButton5Click() { DrawPage(2); }
-void TFormStrPreview::SpeedButton6Click() { DrawPage(1); }
-void TFormStrPreview::SpeedButton7Click() { DrawPage(0); }
-void TFormStrPreview::SpeedButton8Click() { close(); }
+void PreviewWindow::StartDrag(QMouseEvent* event) { dragStart_ = event->position().toPoint(); }
 
-void TFormStrPreview::Image1MouseDown(QMouseEvent* event) { DragStart = event->position().toPoint(); }
-
-bool TFormStrPreview::PageDoesNotFit() const {
-    return ScrollBox1->horizontalScrollBar()->maximum() > 0 || ScrollBox1->verticalScrollBar()->maximum() > 0;
+bool PreviewWindow::PageDoesNotFit() const {
+    return pageScrollArea_->horizontalScrollBar()->maximum() > 0 || pageScrollArea_->verticalScrollBar()->maximum() > 0;
 }
 
-void TFormStrPreview::Image1MouseMove(QMouseEvent* event) {
+void PreviewWindow::DragPage(QMouseEvent* event) {
     if (!PageDoesNotFit()) {
-        Image1->unsetCursor();
+        pageImage_->unsetCursor();
         return;
     }
     if (event->buttons() & Qt::LeftButton) {
         // The image moves with the scroll, so the grabbed point stays under the pointer.
         const QPoint at = event->position().toPoint();
-        QScrollBar* horizontal = ScrollBox1->horizontalScrollBar();
-        QScrollBar* vertical = ScrollBox1->verticalScrollBar();
-        horizontal->setValue(horizontal->value() + DragStart.x() - at.x());
-        vertical->setValue(vertical->value() + DragStart.y() - at.y());
+        QScrollBar* horizontal = pageScrollArea_->horizontalScrollBar();
+        QScrollBar* vertical = pageScrollArea_->verticalScrollBar();
+        horizontal->setValue(horizontal->value() + dragStart_.x() - at.x());
+        vertical->setValue(vertical->value() + dragStart_.y() - at.y());
     } else {
-        Image1->setCursor(toolkit::CursorOf(toolkit::crOpenHand));
+        pageImage_->setCursor(toolkit::CursorOf(toolkit::crOpenHand));
     }
 }
 
-void TFormStrPreview::FormMouseWheel(int wheelDelta) {
-    QScrollBar* vertical = ScrollBox1->verticalScrollBar();
+void PreviewWindow::ScrollByWheel(int wheelDelta) {
+    QScrollBar* vertical = pageScrollArea_->verticalScrollBar();
     vertical->setValue(vertical->value() - wheelDelta);
 }
 
-void TFormStrPreview::showEvent(QShowEvent* event) {
+void PreviewWindow::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (shown_ || event->spontaneous()) return;
     shown_ = true;
-    Guarded([this] { FormShow(); });
+    Guarded([this] { FitToScreen(); });
 }
 
-void TFormStrPreview::resizeEvent(QResizeEvent* event) {
+void PreviewWindow::resizeEvent(QResizeEvent* event) {
     QDialog::resizeEvent(event);
-    Guarded([this] { FormResize(); });
+    Guarded([this] { CenterImage(); });
 }
 
-void TFormStrPreview::keyPressEvent(QKeyEvent* event) {
+void PreviewWindow::keyPressEvent(QKeyEvent* event) {
     // The paging and zoom buttons take no focus: the window pages and scrolls by the keys.
     const auto scroll = [](QScrollBar* bar, QAbstractSlider::SliderAction step) {
         return [bar, step] { bar->triggerAction(step); };
     };
-    QScrollBar* vertical = ScrollBox1->verticalScrollBar();
-    QScrollBar* horizontal = ScrollBox1->horizontalScrollBar();
+    QScrollBar* vertical = pageScrollArea_->verticalScrollBar();
+    QScrollBar* horizontal = pageScrollArea_->horizontalScrollBar();
     std::function<void()> handler;
     switch (event->key()) {
-        case Qt::Key_PageDown: handler = [this] { SpeedButton3Click(); }; break;
-        case Qt::Key_PageUp: handler = [this] { SpeedButton2Click(); }; break;
-        case Qt::Key_Home: handler = [this] { SpeedButton1Click(); }; break;
-        case Qt::Key_End: handler = [this] { SpeedButton4Click(); }; break;
+        case Qt::Key_PageDown: handler = [this] { ShowNextPage(); }; break;
+        case Qt::Key_PageUp: handler = [this] { ShowPreviousPage(); }; break;
+        case Qt::Key_Home: handler = [this] { ShowFirstPage(); }; break;
+        case Qt::Key_End: handler = [this] { ShowLastPage(); }; break;
         case Qt::Key_Down: handler = scroll(vertical, QAbstractSlider::SliderSingleStepAdd); break;
         case Qt::Key_Up: handler = scroll(vertical, QAbstractSlider::SliderSingleStepSub); break;
         case Qt::Key_Right: handler = scroll(horizontal, QAbstractSlider::SliderSingleStepAdd); break;
         case Qt::Key_Left: handler = scroll(horizontal, QAbstractSlider::SliderSingleStepSub); break;
-        case Qt::Key_Escape: handler = [this] { SpeedButton8Click(); }; break;
+        case Qt::Key_Escape: handler = [this] { CloseWindow(); }; break;
         // Ctrl++ as the plus key gives it, with or without Shift, and on the keypad.
         case Qt::Key_Plus:
         case Qt::Key_Equal:
@@ -464,12 +462,12 @@ void TFormStrPreview::keyPressEvent(QKeyEvent* event) {
     Guarded(handler);
 }
 
-void TFormStrPreview::wheelEvent(QWheelEvent* event) {
+void PreviewWindow::wheelEvent(QWheelEvent* event) {
     event->accept();
-    if (wheelAttached_) Guarded([this, event] { FormMouseWheel(event->angleDelta().y()); });
+    if (wheelAttached_) Guarded([this, event] { ScrollByWheel(event->angleDelta().y()); });
 }
 
-bool TFormStrPreview::eventFilter(QObject* watched, QEvent* event) {
+bool PreviewWindow::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::Wheel) {
         wheelEvent(static_cast<QWheelEvent*>(event));
         return true;
@@ -481,6 +479,6 @@ bool TStringsPrinter::Preview(const toolkit::StringList& lines, toolkit::Printer
     const DeviceMetrics metrics = MetricsOf(printer);
     TMetaFileList pages;
     if (!CreatePages(lines, metrics, pages, toolkit::SjisFromUtf8("プレビューを作成中"))) return false;
-    TFormStrPreview::ShowStringsPreview(metrics, pages);
+    PreviewWindow::ShowStringsPreview(metrics, pages);
     return true;
 }

@@ -21,9 +21,9 @@ class TMetaFileList;
 
 // The page image: shows one bitmap at its own size and reports the mouse in
 // its own coordinates.
-class TPreviewImage : public QWidget {
+class PageImage : public QWidget {
 public:
-    explicit TPreviewImage(QWidget* parent);
+    explicit PageImage(QWidget* parent);
 
     // The bitmap shown; the widget takes its size.
     const QImage& Picture() const { return picture_; }
@@ -44,39 +44,25 @@ private:
     QImage picture_;
 };
 
-class TFormStrPreview : public QDialog {
+class PreviewWindow : public QDialog {
 public:
     // Pages were laid out with metrics; they stay the caller's and must
     // outlive the window.
-    TFormStrPreview(const DeviceMetrics& metrics, TMetaFileList& pages);
-    ~TFormStrPreview() override;
+    PreviewWindow(const DeviceMetrics& metrics, TMetaFileList& pages);
+    ~PreviewWindow() override;
 
     // Shows the pages modally, the first at actual size; returns when closed.
     static void ShowStringsPreview(const DeviceMetrics& metrics, TMetaFileList& pages);
 
-    QFrame* Panel1;
-    QFrame* Bevel1;
-    QLabel* Label1;
-    QToolButton* SpeedButton1;  // first page
-    QToolButton* SpeedButton2;  // previous page
-    QToolButton* SpeedButton3;  // next page
-    QToolButton* SpeedButton4;  // last page
-    QToolButton* SpeedButton5;  // Adjust Height
-    QToolButton* SpeedButton6;  // Adjust Width
-    QToolButton* SpeedButton7;  // 100%
-    QToolButton* SpeedButton8;  // Close
-    QStatusBar* StatusBar1;
-    QFrame* Panel2;
-    QScrollArea* ScrollBox1;
-    TPreviewImage* Image1;
+protected:
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
-    DeviceMetrics Metrics;  // the sheet around the pages and the screen ratio
-    TMetaFileList* Pages;
-    int PageIndex = 0;
-    uint8_t ZoomMode = 0;  // 0 actual size, 1 fit to width, 2 fit to height
-    int VScrollWidth = 0;
-    int HScrollHeight = 0;
-    QPoint DragStart;  // image coordinates of the last button press
+private:
+    friend struct PreviewWindowProbe;
 
     // Shows page index (clamped to the list) with the current zoom mode.
     void GotoPage(int index);
@@ -88,35 +74,51 @@ public:
     void Zoom(bool larger);
     // Scrolls to the top left and centres an image smaller than the view.
     void CenterImage();
-
-    // Event handlers: errors go to the error box and the window stays open.
-    void FormShow();
-    void FormResize();
-    void SpeedButton1Click();
-    void SpeedButton2Click();
-    void SpeedButton3Click();
-    void SpeedButton4Click();
-    void SpeedButton5Click();
-    void SpeedButton6Click();
-    void SpeedButton7Click();
-    void SpeedButton8Click();
-    void Image1MouseDown(QMouseEvent* event);
-    void Image1MouseMove(QMouseEvent* event);
-    void FormMouseWheel(int wheelDelta);
-
-protected:
-    void showEvent(QShowEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    void wheelEvent(QWheelEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
-    template <typename F>
-    void Guarded(F&& handler);
     bool PageDoesNotFit() const;
 
-    QWidget* boxClient_;  // the scrolled area of ScrollBox1
+    // Runs an event handler: an error goes to the error box and the window stays open.
+    template <typename F>
+    void Guarded(F&& handler);
+
+    // The event handlers.
+    // Sizes and places the window for the first page once it is shown.
+    void FitToScreen();
+    void StartDrag(QMouseEvent* event);
+    void DragPage(QMouseEvent* event);
+    void ScrollByWheel(int wheelDelta);
+    void ShowFirstPage();
+    void ShowPreviousPage();
+    void ShowNextPage();
+    void ShowLastPage();
+    void FitHeight();
+    void FitWidth();
+    void ShowActualSize();
+    void CloseWindow();
+
+    QFrame* toolPanel_;
+    QFrame* pageNumberBevel_;
+    QLabel* pageNumberLabel_;
+    QToolButton* firstPageButton_;
+    QToolButton* previousPageButton_;
+    QToolButton* nextPageButton_;
+    QToolButton* lastPageButton_;
+    QToolButton* fitHeightButton_;
+    QToolButton* fitWidthButton_;
+    QToolButton* actualSizeButton_;
+    QToolButton* closeButton_;
+    QStatusBar* statusBar_;
+    QFrame* pagePanel_;
+    QScrollArea* pageScrollArea_;
+    QWidget* scrolledArea_;  // what pageScrollArea_ scrolls, the image on it
+    PageImage* pageImage_;
+
+    DeviceMetrics metrics_;  // the sheet around the pages and the screen ratio
+    TMetaFileList* pages_;
+    int pageIndex_ = 0;
+    uint8_t zoomMode_ = 0;  // 0 actual size, 1 fit to width, 2 fit to height
+    int verticalBarWidth_ = 0;
+    int horizontalBarHeight_ = 0;
+    QPoint dragStart_;  // image coordinates of the last button press
     bool shown_ = false;
     bool wheelAttached_ = false;
 };

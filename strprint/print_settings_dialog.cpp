@@ -67,20 +67,20 @@ void Guarded(QWidget* dialog, Handler&& handler) {
 
 }  // namespace
 
-TFormStringsPrint::TFormStringsPrint(toolkit::PrinterDevice& printer)
-    : StringsPrinter1(std::make_unique<TStringsPrinter>("StringsPrinter1")), printer_(printer) {
-    setObjectName(QStringLiteral("FormStringsPrint"));
+PrintSettingsDialog::PrintSettingsDialog(toolkit::PrinterDevice& printer)
+    : workingCopy_(std::make_unique<TStringsPrinter>("StringsPrinter1")), printer_(printer) {
+    setObjectName(QStringLiteral("printSettingsDialog"));
     setWindowTitle(QStringLiteral("TStringsPrinter"));
     toolkit::SetFixedDialogFrame(*this, 582, 412);
     setFont(toolkit::DesignFont("ＭＳ Ｐゴシック", 12));
     CreateControls();
     toolkit::ApplyCompactStyle(this);
     // Free room to the right: the whole caption shows.
-    for (QCheckBox* box : {CheckBox1, CheckBox2})
+    for (QCheckBox* box : {lineNumberCheck_, wordBreakCheck_})
         box->resize(std::max(box->width(), box->sizeHint().width()), box->height());
     // The edits leave their captions less room than the font needs.
-    FitCaption(Label8, Edit1->x() - Label8->x());
-    FitCaption(Label9, Edit2->x() - Label9->x());
+    FitCaption(headerLabel_, headerEdit_->x() - headerLabel_->x());
+    FitCaption(footerLabel_, footerEdit_->x() - footerLabel_->x());
     SetTabOrder();
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->availableGeometry();
@@ -88,28 +88,28 @@ TFormStringsPrint::TFormStringsPrint(toolkit::PrinterDevice& printer)
     }
 }
 
-TFormStringsPrint::~TFormStringsPrint() = default;
+PrintSettingsDialog::~PrintSettingsDialog() = default;
 
-bool TFormStringsPrint::ExecuteStringsPrint(TStringsPrinter* printer, const toolkit::StringList* lines,
-                                            toolkit::PrinterDevice& device) {
-    auto dialog = std::make_unique<TFormStringsPrint>(device);
+bool PrintSettingsDialog::ExecuteStringsPrint(TStringsPrinter* printer, const toolkit::StringList* lines,
+                                              toolkit::PrinterDevice& device) {
+    auto dialog = std::make_unique<PrintSettingsDialog>(device);
     if (!printer) throw toolkit::Abort();
     return dialog->Execute(*printer, lines);
 }
 
-bool TFormStringsPrint::Execute(TStringsPrinter& printer, const toolkit::StringList* lines) {
-    StringsPrinter1->Assign(printer);
+bool PrintSettingsDialog::Execute(TStringsPrinter& printer, const toolkit::StringList* lines) {
+    workingCopy_->Assign(printer);
     // Not settings: what the job is, and where PDF files went, whatever the end.
-    StringsPrinter1->DocumentName = printer.DocumentName;
-    StringsPrinter1->PdfFolder = printer.PdfFolder;
+    workingCopy_->DocumentName = printer.DocumentName;
+    workingCopy_->PdfFolder = printer.PdfFolder;
     lines_ = lines;
     const bool ok = exec() == QDialog::Accepted;
-    printer.PdfFolder = StringsPrinter1->PdfFolder;
-    if (ok) printer.Assign(*StringsPrinter1);
+    printer.PdfFolder = workingCopy_->PdfFolder;
+    if (ok) printer.Assign(*workingCopy_);
     return ok;
 }
 
-void TFormStringsPrint::CreateControls() {
+void PrintSettingsDialog::CreateControls() {
     auto label = [this](const char* name, const QString& caption, int left, int top) {
         auto* l = new QLabel(caption, this);
         l->setObjectName(QLatin1String(name));
@@ -171,181 +171,185 @@ void TFormStringsPrint::CreateControls() {
     for (const QPoint& at : {QPoint(11, 38), QPoint(11, 82), QPoint(12, 112), QPoint(11, 248), QPoint(12, 298)})
         bevel(at.x(), at.y(), 470, 25, false);
 
-    Label5 = label("Label5", QStringLiteral("carrent printer name"), 23, 16);
-    Label6 = label("Label6", QStringLiteral("printer orientation"), 23, 30);
-    Label12 = label("Label12", QStringLiteral("paper size"), 23, 44);
-    Button4 = button("Button4", "Printer setting", 250, 22, 93);
+    printerNameLabel_ = label("printerNameLabel", QStringLiteral("carrent printer name"), 23, 16);
+    orientationLabel_ = label("orientationLabel", QStringLiteral("printer orientation"), 23, 30);
+    paperSizeLabel_ = label("paperSizeLabel", QStringLiteral("paper size"), 23, 44);
+    printerSetupButton_ = button("printerSetupButton", "Printer setting", 250, 22, 93);
 
-    Label10 = label("Label10", QStringLiteral("Font name:"), 23, 67);
-    ComboBox1 = new QComboBox(this);
-    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
-    ComboBox1->setGeometry(23, 79, 169, 20);
-    Label11 = label("Label11", QStringLiteral("Font size:"), 212, 67);
-    ComboBox2 = new QComboBox(this);
-    ComboBox2->setObjectName(QStringLiteral("ComboBox2"));
-    ComboBox2->setGeometry(212, 79, 131, 20);
+    fontNameLabel_ = label("fontNameLabel", QStringLiteral("Font name:"), 23, 67);
+    fontNameCombo_ = new QComboBox(this);
+    fontNameCombo_->setObjectName(QStringLiteral("fontNameCombo"));
+    fontNameCombo_->setGeometry(23, 79, 169, 20);
+    fontSizeLabel_ = label("fontSizeLabel", QStringLiteral("Font size:"), 212, 67);
+    fontSizeCombo_ = new QComboBox(this);
+    fontSizeCombo_->setObjectName(QStringLiteral("fontSizeCombo"));
+    fontSizeCombo_->setGeometry(212, 79, 131, 20);
 
-    CheckBox2 = check("CheckBox2", "WordBreak", 33, 113, 77);
+    wordBreakCheck_ = check("wordBreakCheck", "WordBreak", 33, 113, 77);
 
-    RadioGroup5 = group("RadioGroup5", " RangeOption ", {"roWhole", "roLimited"}, 2, 23, 147, 147);
-    Label18 = label("Label18", QStringLiteral("StartPage:"), 178, 143);
-    SpinEdit6 = spin("SpinEdit6", 178, 159, 0, 0, 1);
-    Label19 = label("Label19", QStringLiteral("LastPage:"), 248, 143);
-    SpinEdit7 = spin("SpinEdit7", 248, 159, 0, 0, kRangeMax);
-    Label20 = label("Label20", QStringLiteral("FirstPageNumber:"), 318, 143);
-    SpinEdit8 = spin("SpinEdit8", 318, 159, 0, 0, 1);
+    pageRangeGroup_ = group("pageRangeGroup", " RangeOption ", {"roWhole", "roLimited"}, 2, 23, 147, 147);
+    startPageLabel_ = label("startPageLabel", QStringLiteral("StartPage:"), 178, 143);
+    startPageEdit_ = spin("startPageEdit", 178, 159, 0, 0, 1);
+    lastPageLabel_ = label("lastPageLabel", QStringLiteral("LastPage:"), 248, 143);
+    lastPageEdit_ = spin("lastPageEdit", 248, 159, 0, 0, kRangeMax);
+    firstPageNumberLabel_ = label("firstPageNumberLabel", QStringLiteral("FirstPageNumber:"), 318, 143);
+    firstPageNumberEdit_ = spin("firstPageNumberEdit", 318, 159, 0, 0, 1);
 
-    RadioGroup6 = group("RadioGroup6", " LineRangeOption ", {"roWhole", "roLimited"}, 2, 23, 187, 147);
-    Label21 = label("Label21", QStringLiteral("StartLine:"), 178, 186);
-    SpinEdit9 = spin("SpinEdit9", 178, 199, 0, 0, 1);
-    Label22 = label("Label22", QStringLiteral("LastLine:"), 248, 186);
-    SpinEdit10 = spin("SpinEdit10", 248, 199, 0, 0, kRangeMax);
-    Label23 = label("Label23", QStringLiteral("FirstLineNumber:"), 318, 186);
-    SpinEdit11 = spin("SpinEdit11", 318, 199, 0, 0, 1);
-    for (QWidget* w : std::initializer_list<QWidget*>{Label18, SpinEdit6, Label19, SpinEdit7, Label21, SpinEdit9,
-                                                      Label22, SpinEdit10})
+    lineRangeGroup_ = group("lineRangeGroup", " LineRangeOption ", {"roWhole", "roLimited"}, 2, 23, 187, 147);
+    startLineLabel_ = label("startLineLabel", QStringLiteral("StartLine:"), 178, 186);
+    startLineEdit_ = spin("startLineEdit", 178, 199, 0, 0, 1);
+    lastLineLabel_ = label("lastLineLabel", QStringLiteral("LastLine:"), 248, 186);
+    lastLineEdit_ = spin("lastLineEdit", 248, 199, 0, 0, kRangeMax);
+    firstLineNumberLabel_ = label("firstLineNumberLabel", QStringLiteral("FirstLineNumber:"), 318, 186);
+    firstLineNumberEdit_ = spin("firstLineNumberEdit", 318, 199, 0, 0, 1);
+    for (QWidget* w : std::initializer_list<QWidget*>{startPageLabel_, startPageEdit_, lastPageLabel_, lastPageEdit_,
+                                                      startLineLabel_, startLineEdit_, lastLineLabel_, lastLineEdit_})
         w->setEnabled(false);
 
-    CheckBox1 = check("CheckBox1", "LineNumber", 391, 201, 81);
+    lineNumberCheck_ = check("lineNumberCheck", "LineNumber", 391, 201, 81);
 
-    RadioGroup4 = group("RadioGroup4", " PageOption ", {"poBoth", "poOdd", "poEven"}, 3, 23, 227, 217);
-    RadioGroup1 = group("RadioGroup1", " Columns ", {"1", "2", "3"}, 3, 248, 227, 132);
-    Label7 = label("Label7", QStringLiteral("Column space:"), 391, 227);
-    SpinEdit5 = spin("SpinEdit5", 391, 241, 0, 100, 4);
-    Label17 = label("Label17", QStringLiteral("mm"), 456, 244);
+    pageOptionGroup_ = group("pageOptionGroup", " PageOption ", {"poBoth", "poOdd", "poEven"}, 3, 23, 227, 217);
+    columnsGroup_ = group("columnsGroup", " Columns ", {"1", "2", "3"}, 3, 248, 227, 132);
+    columnSpaceLabel_ = label("columnSpaceLabel", QStringLiteral("Column space:"), 391, 227);
+    columnSpaceEdit_ = spin("columnSpaceEdit", 391, 241, 0, 100, 4);
+    columnSpaceUnitLabel_ = label("columnSpaceUnitLabel", QStringLiteral("mm"), 456, 244);
 
-    Label1 = label("Label1", QStringLiteral("Left margin:"), 23, 278);
-    SpinEdit1 = spin("SpinEdit1", 23, 292, 0, 100, 0);
-    Label13 = label("Label13", QStringLiteral("mm"), 88, 295);
-    Label2 = label("Label2", QStringLiteral("Right margin:"), 115, 278);
-    SpinEdit2 = spin("SpinEdit2", 115, 292, 0, 100, 0);
-    Label14 = label("Label14", QStringLiteral("mm"), 180, 295);
-    Label3 = label("Label3", QStringLiteral("Top margin:"), 207, 278);
-    SpinEdit3 = spin("SpinEdit3", 207, 292, 0, 100, 0);
-    Label15 = label("Label15", QStringLiteral("mm"), 272, 295);
-    Label4 = label("Label4", QStringLiteral("Bottom margin:"), 300, 278);
-    SpinEdit4 = spin("SpinEdit4", 299, 292, 0, 100, 0);
-    Label16 = label("Label16", QStringLiteral("mm"), 364, 295);
-    Label24 = label("Label24", QStringLiteral("Line margin:"), 391, 277);
-    SpinEdit12 = spin("SpinEdit12", 391, 292, 0, 100, 0);
-    Label25 = label("Label25", QStringLiteral("mm"), 456, 295);
+    leftMarginLabel_ = label("leftMarginLabel", QStringLiteral("Left margin:"), 23, 278);
+    leftMarginEdit_ = spin("leftMarginEdit", 23, 292, 0, 100, 0);
+    leftMarginUnitLabel_ = label("leftMarginUnitLabel", QStringLiteral("mm"), 88, 295);
+    rightMarginLabel_ = label("rightMarginLabel", QStringLiteral("Right margin:"), 115, 278);
+    rightMarginEdit_ = spin("rightMarginEdit", 115, 292, 0, 100, 0);
+    rightMarginUnitLabel_ = label("rightMarginUnitLabel", QStringLiteral("mm"), 180, 295);
+    topMarginLabel_ = label("topMarginLabel", QStringLiteral("Top margin:"), 207, 278);
+    topMarginEdit_ = spin("topMarginEdit", 207, 292, 0, 100, 0);
+    topMarginUnitLabel_ = label("topMarginUnitLabel", QStringLiteral("mm"), 272, 295);
+    bottomMarginLabel_ = label("bottomMarginLabel", QStringLiteral("Bottom margin:"), 300, 278);
+    bottomMarginEdit_ = spin("bottomMarginEdit", 299, 292, 0, 100, 0);
+    bottomMarginUnitLabel_ = label("bottomMarginUnitLabel", QStringLiteral("mm"), 364, 295);
+    lineMarginLabel_ = label("lineMarginLabel", QStringLiteral("Line margin:"), 391, 277);
+    lineMarginEdit_ = spin("lineMarginEdit", 391, 292, 0, 100, 0);
+    lineMarginUnitLabel_ = label("lineMarginUnitLabel", QStringLiteral("mm"), 456, 295);
 
     const QStringList aligns{"None", "Left", "Center", "Right"};
-    RadioGroup2 = group("RadioGroup2", " Header ", aligns, 4, 23, 328, 217);
-    RadioGroup3 = group("RadioGroup3", " Footer ", aligns, 4, 248, 328, 217);
-    Label8 = label("Label8", QStringLiteral("Header string:"), 23, 371);
-    Edit1 = edit("Edit1", 98, 368);
-    Label9 = label("Label9", QStringLiteral("Footer string:"), 248, 371);
-    Edit2 = edit("Edit2", 323, 368);
+    headerAlignGroup_ = group("headerAlignGroup", " Header ", aligns, 4, 23, 328, 217);
+    footerAlignGroup_ = group("footerAlignGroup", " Footer ", aligns, 4, 248, 328, 217);
+    headerLabel_ = label("headerLabel", QStringLiteral("Header string:"), 23, 371);
+    headerEdit_ = edit("headerEdit", 98, 368);
+    footerLabel_ = label("footerLabel", QStringLiteral("Footer string:"), 248, 371);
+    footerEdit_ = edit("footerEdit", 323, 368);
 
-    Button5 = button("Button5", "Print", 495, 20);
-    Button6 = button("Button6", "Preview", 495, 55);
-    Button1 = button("Button1", "OK", 495, 259);
-    Button2 = button("Button2", "Cancel", 495, 294);
-    Button3 = button("Button3", "Help", 495, 329);
+    printButton_ = button("printButton", "Print", 495, 20);
+    previewButton_ = button("previewButton", "Preview", 495, 55);
+    okButton_ = button("okButton", "OK", 495, 259);
+    cancelButton_ = button("cancelButton", "Cancel", 495, 294);
+    helpButton_ = button("helpButton", "Help", 495, 329);
 
     // The handlers. Each looks the working copy up when it runs.
     auto on = [this](auto handler) { return [this, handler] { Guarded(this, handler); }; };
 
-    connect(ComboBox1, &QComboBox::activated, this,
-            on([this] { StringsPrinter1->Font().Name = toolkit::QStringToSjis(ComboBox1->currentText()); }));
-    connect(ComboBox2, &QComboBox::activated, this, on([this] {
+    connect(fontNameCombo_, &QComboBox::activated, this,
+            on([this] { workingCopy_->Font().Name = toolkit::QStringToSjis(fontNameCombo_->currentText()); }));
+    connect(fontSizeCombo_, &QComboBox::activated, this, on([this] {
                 int32_t size = 0;
-                if (!toolkit::TryStrToInt(ComboBox2->currentText(), size)) size = 9;
-                StringsPrinter1->Font().SetSize(size);
+                if (!toolkit::TryStrToInt(fontSizeCombo_->currentText(), size)) size = 9;
+                workingCopy_->Font().SetSize(size);
             }));
 
     auto lengthBox = [this, &on](toolkit::SpinEdit* box, void (PrintSettings::*set)(int32_t)) {
-        box->OnChange = on([this, box, set] { (StringsPrinter1->Settings().*set)(TextValue(box, 0)); });
+        box->OnChange = on([this, box, set] { (workingCopy_->Settings().*set)(TextValue(box, 0)); });
     };
-    lengthBox(SpinEdit1, &PrintSettings::SetMarginLeft);
-    lengthBox(SpinEdit2, &PrintSettings::SetMarginRight);
-    lengthBox(SpinEdit3, &PrintSettings::SetMarginTop);
-    lengthBox(SpinEdit4, &PrintSettings::SetMarginBottom);
-    lengthBox(SpinEdit12, &PrintSettings::SetMarginLine);
-    lengthBox(SpinEdit5, &PrintSettings::SetColumnSpace);
+    lengthBox(leftMarginEdit_, &PrintSettings::SetMarginLeft);
+    lengthBox(rightMarginEdit_, &PrintSettings::SetMarginRight);
+    lengthBox(topMarginEdit_, &PrintSettings::SetMarginTop);
+    lengthBox(bottomMarginEdit_, &PrintSettings::SetMarginBottom);
+    lengthBox(lineMarginEdit_, &PrintSettings::SetMarginLine);
+    lengthBox(columnSpaceEdit_, &PrintSettings::SetColumnSpace);
 
-    RadioGroup1->OnClick = on([this] { StringsPrinter1->SetColumnCount(RadioGroup1->ItemIndex() + 1); });
-    RadioGroup2->OnClick = on(
-        [this] { StringsPrinter1->SetHeaderAlign(static_cast<TStringsPrinterHeaderAlign>(RadioGroup2->ItemIndex())); });
-    RadioGroup3->OnClick = on(
-        [this] { StringsPrinter1->SetFooterAlign(static_cast<TStringsPrinterHeaderAlign>(RadioGroup3->ItemIndex())); });
-    RadioGroup4->OnClick = on(
-        [this] { StringsPrinter1->SetPageOption(static_cast<TStringsPrinterPageOption>(RadioGroup4->ItemIndex())); });
-    RadioGroup5->OnClick = on([this] { RangeOptionClick(true); });
-    RadioGroup6->OnClick = on([this] { RangeOptionClick(false); });
+    columnsGroup_->OnClick = on([this] { workingCopy_->SetColumnCount(columnsGroup_->ItemIndex() + 1); });
+    headerAlignGroup_->OnClick = on([this] {
+        workingCopy_->SetHeaderAlign(static_cast<TStringsPrinterHeaderAlign>(headerAlignGroup_->ItemIndex()));
+    });
+    footerAlignGroup_->OnClick = on([this] {
+        workingCopy_->SetFooterAlign(static_cast<TStringsPrinterHeaderAlign>(footerAlignGroup_->ItemIndex()));
+    });
+    pageOptionGroup_->OnClick = on(
+        [this] { workingCopy_->SetPageOption(static_cast<TStringsPrinterPageOption>(pageOptionGroup_->ItemIndex())); });
+    pageRangeGroup_->OnClick = on([this] { RangeOptionClick(true); });
+    lineRangeGroup_->OnClick = on([this] { RangeOptionClick(false); });
 
-    connect(CheckBox1, &QCheckBox::toggled, this,
-            on([this] { StringsPrinter1->SetLineNumber(CheckBox1->isChecked()); }));
-    connect(CheckBox2, &QCheckBox::toggled, this,
-            on([this] { StringsPrinter1->SetWordBreak(CheckBox2->isChecked()); }));
-    connect(Edit1, &QLineEdit::textChanged, this,
-            on([this] { StringsPrinter1->SetHeader(toolkit::QStringToSjis(Edit1->text())); }));
-    connect(Edit2, &QLineEdit::textChanged, this,
-            on([this] { StringsPrinter1->SetFooter(toolkit::QStringToSjis(Edit2->text())); }));
+    connect(lineNumberCheck_, &QCheckBox::toggled, this,
+            on([this] { workingCopy_->SetLineNumber(lineNumberCheck_->isChecked()); }));
+    connect(wordBreakCheck_, &QCheckBox::toggled, this,
+            on([this] { workingCopy_->SetWordBreak(wordBreakCheck_->isChecked()); }));
+    connect(headerEdit_, &QLineEdit::textChanged, this,
+            on([this] { workingCopy_->SetHeader(toolkit::QStringToSjis(headerEdit_->text())); }));
+    connect(footerEdit_, &QLineEdit::textChanged, this,
+            on([this] { workingCopy_->SetFooter(toolkit::QStringToSjis(footerEdit_->text())); }));
 
-    for (toolkit::SpinEdit* box : {SpinEdit6, SpinEdit7, SpinEdit8, SpinEdit9, SpinEdit10, SpinEdit11}) {
+    for (toolkit::SpinEdit* box :
+         {startPageEdit_, lastPageEdit_, firstPageNumberEdit_, startLineEdit_, lastLineEdit_, firstLineNumberEdit_}) {
         box->OnChange = on([this, box] { RangeBoxChange(box); });
-        const int32_t reset = box == SpinEdit7 || box == SpinEdit10 ? kRangeMax : 1;
+        const int32_t reset = box == lastPageEdit_ || box == lastLineEdit_ ? kRangeMax : 1;
         box->OnDblClick = on([box, reset] { box->SetValue(reset); });
     }
 
-    connect(Button1, &QPushButton::clicked, this, [this] { done(QDialog::Accepted); });
-    connect(Button2, &QPushButton::clicked, this, [this] { done(QDialog::Rejected); });
-    connect(Button3, &QPushButton::clicked, this, on([this] { Button3Click(); }));
-    connect(Button4, &QPushButton::clicked, this, [this] { Button4Click(); });
-    connect(Button5, &QPushButton::clicked, this, [this] { Button5Click(); });
-    connect(Button6, &QPushButton::clicked, this, on([this] { Button6Click(); }));
+    connect(okButton_, &QPushButton::clicked, this, [this] { done(QDialog::Accepted); });
+    connect(cancelButton_, &QPushButton::clicked, this, [this] { done(QDialog::Rejected); });
+    connect(helpButton_, &QPushButton::clicked, this, on([this] { ShowHelp(); }));
+    connect(printerSetupButton_, &QPushButton::clicked, this, [this] { SetUpPrinter(); });
+    connect(printButton_, &QPushButton::clicked, this, [this] { PrintLines(); });
+    connect(previewButton_, &QPushButton::clicked, this, on([this] { PreviewLines(); }));
 }
 
-void TFormStringsPrint::SetTabOrder() {
+void PrintSettingsDialog::SetTabOrder() {
     std::vector<QWidget*> order;
     auto add = [&order](QWidget* w) { order.push_back(w); };
     auto addGroup = [&order](toolkit::RadioGroup* g) {
         for (int i = 0; i < g->Count(); ++i) order.push_back(g->Button(i));
     };
-    add(Button4);
-    add(ComboBox1);
-    add(ComboBox2);
-    add(SpinEdit1);
-    add(SpinEdit2);
-    add(SpinEdit3);
-    add(SpinEdit4);
-    addGroup(RadioGroup1);
-    add(SpinEdit5);
-    add(CheckBox1);
-    addGroup(RadioGroup2);
-    add(Edit1);
-    addGroup(RadioGroup3);
-    add(Edit2);
-    add(Button5);
-    add(Button6);
-    add(Button1);
-    add(Button2);
-    add(Button3);
-    addGroup(RadioGroup4);
-    addGroup(RadioGroup5);
-    add(SpinEdit6);
-    add(SpinEdit7);
-    add(SpinEdit8);
-    addGroup(RadioGroup6);
-    add(SpinEdit9);
-    add(SpinEdit10);
-    add(SpinEdit11);
-    add(SpinEdit12);
-    add(CheckBox2);
+    add(printerSetupButton_);
+    add(fontNameCombo_);
+    add(fontSizeCombo_);
+    add(leftMarginEdit_);
+    add(rightMarginEdit_);
+    add(topMarginEdit_);
+    add(bottomMarginEdit_);
+    addGroup(columnsGroup_);
+    add(columnSpaceEdit_);
+    add(lineNumberCheck_);
+    addGroup(headerAlignGroup_);
+    add(headerEdit_);
+    addGroup(footerAlignGroup_);
+    add(footerEdit_);
+    add(printButton_);
+    add(previewButton_);
+    add(okButton_);
+    add(cancelButton_);
+    add(helpButton_);
+    addGroup(pageOptionGroup_);
+    addGroup(pageRangeGroup_);
+    add(startPageEdit_);
+    add(lastPageEdit_);
+    add(firstPageNumberEdit_);
+    addGroup(lineRangeGroup_);
+    add(startLineEdit_);
+    add(lastLineEdit_);
+    add(firstLineNumberEdit_);
+    add(lineMarginEdit_);
+    add(wordBreakCheck_);
     for (size_t i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
 }
 
-void TFormStringsPrint::showEvent(QShowEvent* event) {
+void PrintSettingsDialog::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (event->spontaneous() || shown_) return;
     shown_ = true;
-    Guarded(this, [this] { FormShow(); });
-    (Button4->isEnabled() ? static_cast<QWidget*>(Button4) : ComboBox1)->setFocus(Qt::OtherFocusReason);
+    Guarded(this, [this] { FillControls(); });
+    (printerSetupButton_->isEnabled() ? static_cast<QWidget*>(printerSetupButton_) : fontNameCombo_)
+        ->setFocus(Qt::OtherFocusReason);
 }
 
-void TFormStringsPrint::keyPressEvent(QKeyEvent* event) {
+void PrintSettingsDialog::keyPressEvent(QKeyEvent* event) {
     // No button is the default or the cancel button: Enter and Esc end nothing.
     switch (event->key()) {
         case Qt::Key_Enter:
@@ -358,8 +362,8 @@ void TFormStringsPrint::keyPressEvent(QKeyEvent* event) {
     }
 }
 
-void TFormStringsPrint::FormShow() {
-    TStringsPrinter& p = *StringsPrinter1;
+void PrintSettingsDialog::FillControls() {
+    TStringsPrinter& p = *workingCopy_;
 
     std::vector<std::string> fonts;
     try {
@@ -371,84 +375,84 @@ void TFormStringsPrint::FormShow() {
     QStringList names;
     names.reserve(static_cast<qsizetype>(fonts.size()));
     for (const std::string& name : fonts) names.append(toolkit::SjisToQString(name));
-    ComboBox1->clear();
-    ComboBox1->addItems(names);
+    fontNameCombo_->clear();
+    fontNameCombo_->addItems(names);
     const QString fontName = toolkit::SjisToQString(p.Font().Name);
     int fontIndex = -1;
     for (int i = 0; i < names.size() && fontIndex < 0; ++i)
         if (names[i].compare(fontName, Qt::CaseInsensitive) == 0) fontIndex = i;
-    ComboBox1->setCurrentIndex(fontIndex);
+    fontNameCombo_->setCurrentIndex(fontIndex);
 
-    for (int size = 6; size <= 30; ++size) ComboBox2->addItem(QString::number(size));
-    ComboBox2->setCurrentIndex(ComboBox2->findText(QString::number(p.Font().Size()), Qt::MatchExactly));
+    for (int size = 6; size <= 30; ++size) fontSizeCombo_->addItem(QString::number(size));
+    fontSizeCombo_->setCurrentIndex(fontSizeCombo_->findText(QString::number(p.Font().Size()), Qt::MatchExactly));
 
     ShowPrinterInfo();
 
-    SpinEdit1->SetValue(p.MarginLeft());
-    SpinEdit12->SetValue(p.MarginLine());
-    SpinEdit2->SetValue(p.MarginRight());
-    SpinEdit3->SetValue(p.MarginTop());
-    SpinEdit4->SetValue(p.MarginBottom());
-    SpinEdit5->SetValue(p.ColumnSpace());
+    leftMarginEdit_->SetValue(p.MarginLeft());
+    lineMarginEdit_->SetValue(p.MarginLine());
+    rightMarginEdit_->SetValue(p.MarginRight());
+    topMarginEdit_->SetValue(p.MarginTop());
+    bottomMarginEdit_->SetValue(p.MarginBottom());
+    columnSpaceEdit_->SetValue(p.ColumnSpace());
 
-    CheckBox1->setChecked(p.LineNumber());
-    CheckBox2->setChecked(p.WordBreak());
+    lineNumberCheck_->setChecked(p.LineNumber());
+    wordBreakCheck_->setChecked(p.WordBreak());
 
-    RadioGroup1->SetItemIndex(p.ColumnCount() - 1);
-    RadioGroup2->SetItemIndex(p.HeaderAlign());
-    Edit1->setText(toolkit::SjisToQString(p.Header()));
-    RadioGroup3->SetItemIndex(p.FooterAlign());
-    Edit2->setText(toolkit::SjisToQString(p.Footer()));
-    RadioGroup4->SetItemIndex(p.PageOption());
+    columnsGroup_->SetItemIndex(p.ColumnCount() - 1);
+    headerAlignGroup_->SetItemIndex(p.HeaderAlign());
+    headerEdit_->setText(toolkit::SjisToQString(p.Header()));
+    footerAlignGroup_->SetItemIndex(p.FooterAlign());
+    footerEdit_->setText(toolkit::SjisToQString(p.Footer()));
+    pageOptionGroup_->SetItemIndex(p.PageOption());
 
     // A limited range copies its start into the first number; the stored
     // first number is filled last so that it is the one kept.
     const int32_t firstPage = p.FirstPageNumber();
-    SpinEdit6->SetValue(p.StartPage());
-    SpinEdit7->SetValue(p.LastPage());
-    RadioGroup5->SetItemIndex(p.RangeOption());
-    SpinEdit8->SetValue(firstPage);
+    startPageEdit_->SetValue(p.StartPage());
+    lastPageEdit_->SetValue(p.LastPage());
+    pageRangeGroup_->SetItemIndex(p.RangeOption());
+    firstPageNumberEdit_->SetValue(firstPage);
 
     const int32_t firstLine = p.FirstLineNumber();
-    SpinEdit9->SetValue(p.StartLine());
-    SpinEdit10->SetValue(p.LastLine());
-    RadioGroup6->SetItemIndex(p.LineRangeOption());
-    SpinEdit11->SetValue(firstLine);
+    startLineEdit_->SetValue(p.StartLine());
+    lastLineEdit_->SetValue(p.LastLine());
+    lineRangeGroup_->SetItemIndex(p.LineRangeOption());
+    firstLineNumberEdit_->SetValue(firstLine);
 
     const bool haveLines = lines_ != nullptr;
-    for (QWidget* w : std::initializer_list<QWidget*>{Label5, Label6, Label12, Button4, Button5, Button6})
+    for (QWidget* w : std::initializer_list<QWidget*>{printerNameLabel_, orientationLabel_, paperSizeLabel_,
+                                                      printerSetupButton_, printButton_, previewButton_})
         w->setEnabled(haveLines);
 }
 
-void TFormStringsPrint::ShowPrinterInfo() {
-    TStringsPrinterInfo& info = *StringsPrinter1->PrinterInfo;
-    SetLabelText(Label5, info.GetPrinterName(printer_));
-    SetLabelText(Label12, info.GetPaperName(printer_));
+void PrintSettingsDialog::ShowPrinterInfo() {
+    TStringsPrinterInfo& info = *workingCopy_->PrinterInfo;
+    SetLabelText(printerNameLabel_, info.GetPrinterName(printer_));
+    SetLabelText(paperSizeLabel_, info.GetPaperName(printer_));
     bool landscape = false;
     try {
         landscape = printer_.Landscape();
     } catch (const std::exception&) {
     }
-    SetLabelText(Label6, landscape ? "poLandscape" : "poPortrait");
+    SetLabelText(orientationLabel_, landscape ? "poLandscape" : "poPortrait");
 }
 
-void TFormStringsPrint::RangeOptionClick(bool pageRow) {
-    toolkit::RadioGroup* group = pageRow ? RadioGroup5 : RadioGroup6;
+void PrintSettingsDialog::RangeOptionClick(bool pageRow) {
+    toolkit::RadioGroup* group = pageRow ? pageRangeGroup_ : lineRangeGroup_;
     const auto option = static_cast<TStringsPrinterRangeOption>(group->ItemIndex());
-    if (pageRow)
-        StringsPrinter1->SetRangeOption(option);
-    else
-        StringsPrinter1->SetLineRangeOption(option);
+    if (pageRow) workingCopy_->SetRangeOption(option);
+    else workingCopy_->SetLineRangeOption(option);
     const bool limited = option == roLimited;
-    toolkit::SpinEdit* start = pageRow ? SpinEdit6 : SpinEdit9;
-    for (QWidget* w : std::initializer_list<QWidget*>{pageRow ? Label18 : Label21, pageRow ? Label19 : Label22, start,
-                                                      pageRow ? SpinEdit7 : SpinEdit10})
+    toolkit::SpinEdit* start = pageRow ? startPageEdit_ : startLineEdit_;
+    for (QWidget* w : std::initializer_list<QWidget*>{pageRow ? startPageLabel_ : startLineLabel_,
+                                                      pageRow ? lastPageLabel_ : lastLineLabel_, start,
+                                                      pageRow ? lastPageEdit_ : lastLineEdit_})
         w->setEnabled(limited);
-    (pageRow ? SpinEdit8 : SpinEdit11)->SetValue(limited ? start->Value() : 1);
+    (pageRow ? firstPageNumberEdit_ : firstLineNumberEdit_)->SetValue(limited ? start->Value() : 1);
 }
 
-void TFormStringsPrint::RangeBoxChange(toolkit::SpinEdit* box) {
-    TStringsPrinter& p = *StringsPrinter1;
+void PrintSettingsDialog::RangeBoxChange(toolkit::SpinEdit* box) {
+    TStringsPrinter& p = *workingCopy_;
     // The boxes wrap around: below 1 (or no number) is the top, above it 1.
     const int32_t n = TextValue(box, 0);
     if (n < 1)
@@ -456,23 +460,23 @@ void TFormStringsPrint::RangeBoxChange(toolkit::SpinEdit* box) {
     else if (n > kRangeMax)
         box->SetValue(1);
 
-    if (box == SpinEdit6 || box == SpinEdit8 || box == SpinEdit9 || box == SpinEdit11) {
+    if (box == startPageEdit_ || box == firstPageNumberEdit_ || box == startLineEdit_ || box == firstLineNumberEdit_) {
         const int32_t value = TextValue(box, 1);
-        if (box == SpinEdit6) p.SetStartPage(value);
-        if (box == SpinEdit8) p.SetFirstPageNumber(value);
-        if (box == SpinEdit9) p.SetStartLine(value);
-        if (box == SpinEdit11) p.SetFirstLineNumber(value);
+        if (box == startPageEdit_) p.SetStartPage(value);
+        if (box == firstPageNumberEdit_) p.SetFirstPageNumber(value);
+        if (box == startLineEdit_) p.SetStartLine(value);
+        if (box == firstLineNumberEdit_) p.SetFirstLineNumber(value);
     } else {
         const int32_t value = TextValue(box, kRangeMax);
-        if (box == SpinEdit7) p.SetLastPage(value);
-        if (box == SpinEdit10) p.SetLastLine(value);
+        if (box == lastPageEdit_) p.SetLastPage(value);
+        if (box == lastLineEdit_) p.SetLastLine(value);
     }
 
-    if (box == SpinEdit6 && p.RangeOption() == roLimited) SpinEdit8->SetValue(box->Value());
-    if (box == SpinEdit9 && p.LineRangeOption() == roLimited) SpinEdit11->SetValue(box->Value());
+    if (box == startPageEdit_ && p.RangeOption() == roLimited) firstPageNumberEdit_->SetValue(box->Value());
+    if (box == startLineEdit_ && p.LineRangeOption() == roLimited) firstLineNumberEdit_->SetValue(box->Value());
 }
 
-void TFormStringsPrint::Button3Click() {
+void PrintSettingsDialog::ShowHelp() {
     static const char* const kLines[] = {
         "Header, Footer に利用出来るキーワードは以下の通りです。",
         "",
@@ -492,32 +496,32 @@ void TFormStringsPrint::Button3Click() {
     toolkit::ShowMessageBox(this, toolkit::QStringToSjis(toolkit::ApplicationTitle()), text);
 }
 
-void TFormStringsPrint::Button4Click() {
+void PrintSettingsDialog::SetUpPrinter() {
     // Whatever the setup ends with, the labels show the printer as it is now.
-    Guarded(this, [this] { PrinterSetupDialog1.Execute(this); });
+    Guarded(this, [this] { printerSetup_.Execute(this); });
     Guarded(this, [this] { ShowPrinterInfo(); });
 }
 
-void TFormStringsPrint::Button5Click() {
+void PrintSettingsDialog::PrintLines() {
     // The button's OK is in force before printing; only a cancelled page
     // creation takes it back. An error leaves it, so the settings are kept.
     bool closeWithOk = true;
     Guarded(this, [this, &closeWithOk] {
         if (lines_ && !AskPdfFileIfNeeded()) closeWithOk = false;
-        else if (lines_ && !StringsPrinter1->Print(*lines_, printer_)) closeWithOk = false;
+        else if (lines_ && !workingCopy_->Print(*lines_, printer_)) closeWithOk = false;
     });
     if (closeWithOk) done(QDialog::Accepted);
 }
 
-bool TFormStringsPrint::AskPdfFileIfNeeded() {
+bool PrintSettingsDialog::AskPdfFileIfNeeded() {
     // A PDF goes only to a file the user named for this very print.
     if (!printer_.PrintsToPdfFile()) return true;
-    const QString file = AskPdfFile(this, *StringsPrinter1);
+    const QString file = AskPdfFile(this, *workingCopy_);
     if (file.isEmpty()) return false;
     printer_.SetPdfFileName(file.toStdString());
     return true;
 }
 
-void TFormStringsPrint::Button6Click() {
-    if (lines_) StringsPrinter1->Preview(*lines_, printer_);
+void PrintSettingsDialog::PreviewLines() {
+    if (lines_) workingCopy_->Preview(*lines_, printer_);
 }

@@ -22,11 +22,11 @@ class RadioGroup;
 class SpinEdit;
 }  // namespace toolkit
 
-class TFormStringsPrint : public QDialog {
+class PrintSettingsDialog : public QDialog {
 public:
     // Shows, previews and prints on printer, which must outlive the dialog.
-    explicit TFormStringsPrint(toolkit::PrinterDevice& printer);
-    ~TFormStringsPrint() override;
+    explicit PrintSettingsDialog(toolkit::PrinterDevice& printer);
+    ~PrintSettingsDialog() override;
 
     // Shows the dialog modally on a copy of printer's settings for lines (may
     // be null). True when it ended with OK; only then are the settings copied
@@ -36,40 +36,60 @@ public:
     // The same on this dialog, once.
     bool Execute(TStringsPrinter& printer, const toolkit::StringList* lines);
 
-    // The working copy; every control reads and writes it only.
-    std::unique_ptr<TStringsPrinter> StringsPrinter1;
-    toolkit::PrinterSetupDialog PrinterSetupDialog1;
-
-    QLabel *Label1, *Label2, *Label3, *Label4, *Label5, *Label6, *Label7, *Label8, *Label9, *Label10, *Label11,
-        *Label12, *Label13, *Label14, *Label15, *Label16, *Label17, *Label18, *Label19, *Label20, *Label21, *Label22,
-        *Label23, *Label24, *Label25;
-    QComboBox *ComboBox1, *ComboBox2;
-    QCheckBox *CheckBox1, *CheckBox2;
-    toolkit::RadioGroup *RadioGroup1, *RadioGroup2, *RadioGroup3, *RadioGroup4, *RadioGroup5, *RadioGroup6;
-    toolkit::SpinEdit *SpinEdit1, *SpinEdit2, *SpinEdit3, *SpinEdit4, *SpinEdit5, *SpinEdit6, *SpinEdit7, *SpinEdit8,
-        *SpinEdit9, *SpinEdit10, *SpinEdit11, *SpinEdit12;
-    QLineEdit *Edit1, *Edit2;
-    QPushButton *Button1, *Button2, *Button3, *Button4, *Button5, *Button6;
-
-    // Refreshes the printer name, orientation and paper labels.
-    void ShowPrinterInfo();
-
 protected:
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    friend struct PrintSettingsDialogProbe;
+
     void CreateControls();
     void SetTabOrder();
-    void FormShow();
+    // Fills the controls from the working copy when the dialog first shows.
+    void FillControls();
+    // Refreshes the printer name, orientation and paper labels.
+    void ShowPrinterInfo();
     void RangeOptionClick(bool pageRow);
     void RangeBoxChange(toolkit::SpinEdit* box);
-    void Button3Click();
-    void Button4Click();
-    void Button5Click();
+    void ShowHelp();
+    void SetUpPrinter();
+    void PrintLines();
     // Asks for the PDF file when the printer writes PDF files; false when cancelled.
     bool AskPdfFileIfNeeded();
-    void Button6Click();
+    void PreviewLines();
+
+    // The working copy; every control reads and writes it only.
+    std::unique_ptr<TStringsPrinter> workingCopy_;
+    toolkit::PrinterSetupDialog printerSetup_;
+
+    QLabel *printerNameLabel_, *orientationLabel_, *paperSizeLabel_;
+    QPushButton* printerSetupButton_;
+    QLabel *fontNameLabel_, *fontSizeLabel_;
+    QComboBox *fontNameCombo_, *fontSizeCombo_;
+    QCheckBox* wordBreakCheck_;
+
+    toolkit::RadioGroup* pageRangeGroup_;
+    QLabel *startPageLabel_, *lastPageLabel_, *firstPageNumberLabel_;
+    toolkit::SpinEdit *startPageEdit_, *lastPageEdit_, *firstPageNumberEdit_;
+    toolkit::RadioGroup* lineRangeGroup_;
+    QLabel *startLineLabel_, *lastLineLabel_, *firstLineNumberLabel_;
+    toolkit::SpinEdit *startLineEdit_, *lastLineEdit_, *firstLineNumberEdit_;
+    QCheckBox* lineNumberCheck_;
+
+    toolkit::RadioGroup *pageOptionGroup_, *columnsGroup_;
+    QLabel *columnSpaceLabel_, *columnSpaceUnitLabel_;
+    toolkit::SpinEdit* columnSpaceEdit_;
+
+    QLabel *leftMarginLabel_, *rightMarginLabel_, *topMarginLabel_, *bottomMarginLabel_, *lineMarginLabel_;
+    toolkit::SpinEdit *leftMarginEdit_, *rightMarginEdit_, *topMarginEdit_, *bottomMarginEdit_, *lineMarginEdit_;
+    QLabel *leftMarginUnitLabel_, *rightMarginUnitLabel_, *topMarginUnitLabel_, *bottomMarginUnitLabel_,
+        *lineMarginUnitLabel_;
+
+    toolkit::RadioGroup *headerAlignGroup_, *footerAlignGroup_;
+    QLabel *headerLabel_, *footerLabel_;
+    QLineEdit *headerEdit_, *footerEdit_;
+
+    QPushButton *printButton_, *previewButton_, *okButton_, *cancelButton_, *helpButton_;
 
     toolkit::PrinterDevice& printer_;
     const toolkit::StringList* lines_ = nullptr;

@@ -13,22 +13,22 @@
 #include "sjis_unicode.h"
 #include "toolkit_font.h"
 
-TFormStrProgress::TFormStrProgress(QWidget* parent) : QDialog(parent) {
+PrintProgressDialog::PrintProgressDialog(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("TStringsPrinter"));
     toolkit::SetFixedDialogFrame(*this, 373, 91);
     setFont(toolkit::DesignFont("ＭＳ Ｐゴシック", 12));
 
-    Label1 = new QLabel(QStringLiteral("Label1"), this);
-    Label1->move(20, 10);
-    Label1->resize(334, 16);
-    ProgressBar1 = new QProgressBar(this);
-    ProgressBar1->setGeometry(20, 31, 334, 16);
-    ProgressBar1->setRange(0, 100);
-    ProgressBar1->setValue(0);
-    ProgressBar1->setTextVisible(false);
-    Button1 = new QPushButton(QStringLiteral("Cancel"), this);
-    Button1->setGeometry(149, 59, 75, 25);
-    connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+    captionLabel_ = new QLabel(QStringLiteral("Label1"), this);
+    captionLabel_->move(20, 10);
+    captionLabel_->resize(334, 16);
+    progressBar_ = new QProgressBar(this);
+    progressBar_->setGeometry(20, 31, 334, 16);
+    progressBar_->setRange(0, 100);
+    progressBar_->setValue(0);
+    progressBar_->setTextVisible(false);
+    cancelButton_ = new QPushButton(QStringLiteral("Cancel"), this);
+    cancelButton_->setGeometry(149, 59, 75, 25);
+    connect(cancelButton_, &QPushButton::clicked, this, [this] { canceled_ = true; });
 
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->availableGeometry();
@@ -36,12 +36,12 @@ TFormStrProgress::TFormStrProgress(QWidget* parent) : QDialog(parent) {
     }
 }
 
-void TFormStrProgress::UpdateProgress(const std::string& caption, int total, int index) {
+void PrintProgressDialog::UpdateProgress(const std::string& caption, int total, int index) {
     // Repainting what has not changed would draw the same pixels at about
     // 0.2 ms a line: a 100,000-line job spent 20 s on it.
     if (caption != shownCaption_) {
-        Label1->setText(toolkit::SjisToQString(caption));
-        Label1->repaint();
+        captionLabel_->setText(toolkit::SjisToQString(caption));
+        captionLabel_->repaint();
         shownCaption_ = caption;
     }
     if (total == 0) {
@@ -49,34 +49,34 @@ void TFormStrProgress::UpdateProgress(const std::string& caption, int total, int
         index = 1;
     }
     const int percent = static_cast<int>(std::nearbyint(static_cast<double>(index) / total * 100.0));
-    if (percent != ProgressBar1->value()) {
-        ProgressBar1->setValue(percent);
-        ProgressBar1->repaint();
+    if (percent != progressBar_->value()) {
+        progressBar_->setValue(percent);
+        progressBar_->repaint();
     }
     QApplication::processEvents();
 }
 
-std::unique_ptr<TFormStrProgress> ShowProgress(const std::string& caption) {
+std::unique_ptr<PrintProgressDialog> ShowProgress(const std::string& caption) {
     QWidget* modal = QApplication::activeModalWidget();
-    auto dialog = std::make_unique<TFormStrProgress>(modal ? modal : QApplication::activeWindow());
+    auto dialog = std::make_unique<PrintProgressDialog>(modal ? modal : QApplication::activeWindow());
     // Modal to the dialog it belongs to, so that a second Print or a close of
     // that dialog cannot start while the job runs.
     if (modal) dialog->setWindowModality(Qt::WindowModal);
-    dialog->Label1->setText(toolkit::SjisToQString(caption));
+    dialog->captionLabel_->setText(toolkit::SjisToQString(caption));
     dialog->shownCaption_ = caption;
-    dialog->ProgressBar1->setValue(0);
+    dialog->progressBar_->setValue(0);
     dialog->show();
     return dialog;
 }
 
 PrintProgress ProgressDialogFor(std::function<std::string(int done, int total)> caption) {
     // Shared: a PrintProgress is copied, the dialog is not.
-    auto dialog = std::make_shared<std::unique_ptr<TFormStrProgress>>();
+    auto dialog = std::make_shared<std::unique_ptr<PrintProgressDialog>>();
     return [dialog, caption = std::move(caption)](int done, int total) {
         const std::string text = caption(done, total);
         if (!*dialog) *dialog = ShowProgress(text);
         (*dialog)->UpdateProgress(text, total, done);
-        if (!(*dialog)->Canceled) return true;
+        if (!(*dialog)->Canceled()) return true;
         dialog->reset();
         return false;
     };

@@ -25,12 +25,14 @@
 #include "font_substitution.h"
 #include "main_print_job.h"
 #include "preview_window.h"
+#include "preview_window_probe.h"
 #include "sjis_unicode.h"
 #include "strings_printer.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
+using Probe = PreviewWindowProbe;
 
 double Ms(Clock::time_point from, Clock::time_point to) {
     return std::chrono::duration<double, std::milli>(to - from).count();
@@ -54,16 +56,16 @@ class FirstPaint : public QObject {
 public:
     Clock::time_point shown;  // the window (pages made, first page drawn)
     Clock::time_point at;
-    TFormStrPreview* form = nullptr;
+    PreviewWindow* form = nullptr;
     std::function<void()> then;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Show && dynamic_cast<TFormStrPreview*>(watched)) shown = Clock::now();
-        if (!form && event->type() == QEvent::Paint && watched->objectName() == QLatin1String("Image1")) {
+        if (event->type() == QEvent::Show && dynamic_cast<PreviewWindow*>(watched)) shown = Clock::now();
+        if (!form && event->type() == QEvent::Paint && watched->objectName() == QLatin1String("pageImage")) {
             at = Clock::now();
             for (QWidget* w = static_cast<QWidget*>(watched); w; w = w->parentWidget())
-                if (auto* f = dynamic_cast<TFormStrPreview*>(w)) form = f;
+                if (auto* f = dynamic_cast<PreviewWindow*>(w)) form = f;
             if (form) QTimer::singleShot(0, then);
         }
         return false;
@@ -81,40 +83,40 @@ Stats Summarise(std::vector<double> v) {
 }
 
 // Page changes onto page target from its neighbour, in the current zoom mode.
-Stats TimePageChanges(TFormStrPreview& form, int target, int runs) {
+Stats TimePageChanges(PreviewWindow& form, int target, int runs) {
     std::vector<double> times;
     const bool fromBelow = target > 0;
     for (int i = 0; i < runs; ++i) {
-        form.GotoPage(fromBelow ? target - 1 : target + 1);
-        form.Image1->repaint();
+        Probe::GotoPage(form, fromBelow ? target - 1 : target + 1);
+        Probe::Image(form)->repaint();
         QApplication::processEvents();
         const auto start = Clock::now();
-        (fromBelow ? form.SpeedButton3 : form.SpeedButton2)->click();
-        form.Image1->repaint();
+        (fromBelow ? Probe::NextPageButton(form) : Probe::PreviousPageButton(form))->click();
+        Probe::Image(form)->repaint();
         times.push_back(Ms(start, Clock::now()));
     }
     return Summarise(times);
 }
 
 // The drawing alone: DrawPage without the window's repaint.
-Stats TimeDrawing(TFormStrPreview& form, int runs) {
+Stats TimeDrawing(PreviewWindow& form, int runs) {
     std::vector<double> times;
     for (int i = 0; i < runs; ++i) {
         const auto start = Clock::now();
-        form.DrawPage(form.ZoomMode);
+        Probe::DrawPage(form, Probe::ZoomMode(form));
         times.push_back(Ms(start, Clock::now()));
     }
     return Summarise(times);
 }
 
-void Measure(TFormStrPreview& form) {
-    const int count = form.Pages->Count();
+void Measure(PreviewWindow& form) {
+    const int count = Probe::Pages(form).Count();
     // The densest page: the most characters drawn.
     int densest = 0;
     qsizetype most = 0;
     for (int i = 0; i < count; ++i) {
         qsizetype chars = 0;
-        for (const auto& text : form.Pages->GetMetafile(i).Texts()) chars += text.text.size();
+        for (const auto& text : Probe::Pages(form).GetMetafile(i).Texts()) chars += text.text.size();
         if (chars > most) {
             most = chars;
             densest = i;
@@ -123,30 +125,31 @@ void Measure(TFormStrPreview& form) {
     std::printf("pages %d; densest page %d with %lld characters\n", count, densest + 1, static_cast<long long>(most));
     const int runs = 21;
     for (int mode : {0, 1}) {
-        form.DrawPage(static_cast<uint8_t>(mode));
+        Probe::DrawPage(form, static_cast<uint8_t>(mode));
         const Stats change = TimePageChanges(form, densest, runs);
         const Stats draw = TimeDrawing(form, runs);
         std::printf("%-12s image %4d x %4d: page change median %6.1f ms (max %6.1f), drawing alone %6.1f ms\n",
-                    mode == 0 ? "100%" : "Adjust Width", form.Image1->width(), form.Image1->height(), change.median,
-                    change.max, draw.median);
+                    mode == 0 ? "100%" : "Adjust Width", Probe::Image(form)->width(), Probe::Image(form)->height(),
+                    change.median, change.max, draw.median);
     }
 }
 
-void SaveShots(TFormStrPreview& form, const std::string& dir) {
+void SaveShots(PreviewWindow& form, const std::string& dir) {
     struct Shot {
         QToolButton* button;
         const char* name;
     };
-    const Shot shots[] = {{form.SpeedButton7, "preview_100.png"},
-                          {form.SpeedButton6, "preview_width.png"},
-                          {form.SpeedButton5, "preview_height.png"}};
+    const Shot shots[] = {{Probe::ActualSizeButton(form), "preview_100.png"},
+                          {Probe::FitWidthButton(form), "preview_width.png"},
+                          {Probe::FitHeightButton(form), "preview_height.png"}};
     for (const Shot& shot : shots) {
         shot.button->click();
         QApplication::processEvents();
         const std::string path = dir + "/" + shot.name;
         if (!form.grab().save(QString::fromStdString(path))) std::fprintf(stderr, "cannot write %s\n", path.c_str());
-        else std::printf("%s: window %d x %d, image %d x %d\n", path.c_str(), form.width(), form.height(),
-                         form.Image1->width(), form.Image1->height());
+        else
+            std::printf("%s: window %d x %d, image %d x %d\n", path.c_str(), form.width(), form.height(),
+                        Probe::Image(form)->width(), Probe::Image(form)->height());
     }
 }
 
@@ -181,7 +184,7 @@ int main(int argc, char** argv) {
     const long rssBefore = RssKb();
     FirstPaint first;
     first.then = [&] {
-        TFormStrPreview& form = *first.form;
+        PreviewWindow& form = *first.form;
         std::printf("RSS with the pages and the window %ld KB (%ld KB more than before Preview)\n", RssKb(),
                     RssKb() - rssBefore);
         if (shotsDir.empty())

@@ -10,6 +10,7 @@
 #include "print_job.h"
 #include "print_test_support.h"
 #include "progress_dialog.h"
+#include "progress_dialog_probe.h"
 #include "sjis_unicode.h"
 #include "strings_printer.h"
 
@@ -356,7 +357,8 @@ TEST(CreatePages, CancelFromTheProgressDialog) {
     job.p.ShowProgressDialog = true;
     QTimer::singleShot(0, [] {
         for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* dialog = dynamic_cast<TFormStrProgress*>(w)) dialog->Button1->click();
+            if (auto* dialog = dynamic_cast<PrintProgressDialog*>(w))
+                PrintProgressDialogProbe::CancelButton(*dialog)->click();
     });
     EXPECT_FALSE(job.Create(Numbered(1, 50)));
     EXPECT_EQ(job.pages.Count(), 1);  // the page begun stays; the caller drops it
@@ -364,29 +366,30 @@ TEST(CreatePages, CancelFromTheProgressDialog) {
 
     QTimer::singleShot(0, [] {
         for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* dialog = dynamic_cast<TFormStrProgress*>(w)) dialog->Button1->click();
+            if (auto* dialog = dynamic_cast<PrintProgressDialog*>(w))
+                PrintProgressDialogProbe::CancelButton(*dialog)->click();
     });
     EXPECT_FALSE(job.Print(Numbered(1, 50)));
     EXPECT_EQ(job.printer.begun, 0);
-    for (QWidget* w : QApplication::topLevelWidgets()) EXPECT_EQ(dynamic_cast<TFormStrProgress*>(w), nullptr);
+    for (QWidget* w : QApplication::topLevelWidgets()) EXPECT_EQ(dynamic_cast<PrintProgressDialog*>(w), nullptr);
 }
 
-TEST(TFormStrProgress, BarAndCaption) {
+TEST(PrintProgressDialog, BarAndCaption) {
     const std::string caption = toolkit::SjisFromUtf8("印刷中");
     auto dialog = ShowProgress(caption);
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_FALSE(dialog->isModal());
     EXPECT_EQ(dialog->windowTitle(), "TStringsPrinter");
     EXPECT_EQ(dialog->size(), QSize(373, 91));
-    EXPECT_EQ(dialog->ProgressBar1->value(), 0);
-    EXPECT_EQ(dialog->Button1->text(), "Cancel");
+    EXPECT_EQ(PrintProgressDialogProbe::ProgressBar(*dialog)->value(), 0);
+    EXPECT_EQ(PrintProgressDialogProbe::CancelButton(*dialog)->text(), "Cancel");
     for (auto [total, index, percent] : {std::tuple{0, 0, 100}, {9, 3, 33}, {3, 2, 67}, {8, 1, 12}, {199, 1, 1}}) {
         dialog->UpdateProgress("next", total, index);
-        EXPECT_EQ(dialog->ProgressBar1->value(), percent) << total << " " << index;
+        EXPECT_EQ(PrintProgressDialogProbe::ProgressBar(*dialog)->value(), percent) << total << " " << index;
     }
-    EXPECT_FALSE(dialog->Canceled);
+    EXPECT_FALSE(dialog->Canceled());
     dialog->close();  // closing is no cancel
-    EXPECT_FALSE(dialog->Canceled);
+    EXPECT_FALSE(dialog->Canceled());
 }
 
 TEST(Print, PageRangeNumbersAndSheets) {

@@ -19,6 +19,7 @@
 #include "paper_info.h"
 #include "pdf_file_name.h"
 #include "print_settings_dialog.h"
+#include "print_settings_dialog_probe.h"
 #include "print_test_support.h"
 #include "printer_setup.h"
 #include "qt_text.h"
@@ -29,14 +30,16 @@
 
 namespace {
 
+using Probe = PrintSettingsDialogProbe;
+
 std::string Sjis(const char* utf8) { return toolkit::SjisFromUtf8(utf8); }
 QString U(const char* utf8) { return QString::fromUtf8(utf8); }
 std::string LabelText(const QLabel* label) { return toolkit::QStringToSjis(label->text()); }
 
 // Runs the steps on the settings dialog once it is shown; cancels it after.
-void WhenShown(std::function<void(TFormStringsPrint&)> steps) {
+void WhenShown(std::function<void(PrintSettingsDialog&)> steps) {
     QTimer::singleShot(0, [steps] {
-        auto* dialog = dynamic_cast<TFormStringsPrint*>(QApplication::activeModalWidget());
+        auto* dialog = dynamic_cast<PrintSettingsDialog*>(QApplication::activeModalWidget());
         if (!dialog) {
             ADD_FAILURE() << "no modal dialog";
             return;
@@ -153,13 +156,13 @@ TEST_F(PdfPrinting, WithoutAQueuePrintAsksForTheFileAndWritesThere) {
     stored.PdfFolder = folder.path().string();
     stored.ShowProgressDialog = false;
     answer = QString::fromStdString((folder.path() / "議事録").string());  // typed without ".pdf"
-    WhenShown([&](TFormStringsPrint& d) {
-        EXPECT_EQ(LabelText(d.Label5), Sjis("PDF ファイル"));
-        EXPECT_EQ(LabelText(d.Label6), "poPortrait");
-        EXPECT_EQ(LabelText(d.Label12), "DMPAPER_A4");
-        d.Button5->click();
+    WhenShown([&](PrintSettingsDialog& d) {
+        EXPECT_EQ(LabelText(Probe::PrinterNameLabel(d)), Sjis("PDF ファイル"));
+        EXPECT_EQ(LabelText(Probe::OrientationLabel(d)), "poPortrait");
+        EXPECT_EQ(LabelText(Probe::PaperSizeLabel(d)), "DMPAPER_A4");
+        Probe::PrintButton(d)->click();
     });
-    EXPECT_TRUE(TFormStringsPrint::ExecuteStringsPrint(&stored, &lines, device));
+    EXPECT_TRUE(PrintSettingsDialog::ExecuteStringsPrint(&stored, &lines, device));
     EXPECT_TRUE(boxes.empty()) << (boxes.empty() ? "" : boxes[0]);
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked[0].caption, U("PDF ファイルに保存"));
@@ -196,13 +199,13 @@ TEST_F(PdfPrinting, CancelInTheSaveDialogKeepsTheSettingsDialogOpen) {
     printer.names.clear();
     printer.pdf = true;
     stored.SetMarginLeft(5);
-    WhenShown([&](TFormStringsPrint& d) {
-        d.Button5->click();
+    WhenShown([&](PrintSettingsDialog& d) {
+        Probe::PrintButton(d)->click();
         EXPECT_TRUE(d.isVisible());
         EXPECT_EQ(d.result(), 0);
-        d.Button2->click();
+        Probe::CancelButton(d)->click();
     });
-    EXPECT_FALSE(TFormStringsPrint::ExecuteStringsPrint(&stored, &lines, printer));
+    EXPECT_FALSE(PrintSettingsDialog::ExecuteStringsPrint(&stored, &lines, printer));
     EXPECT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked[0].folder, QDir::homePath());  // no PDF went anywhere yet
     EXPECT_EQ(printer.begun, 0);
@@ -219,13 +222,13 @@ TEST_F(PdfPrinting, PdfChosenInThePrinterSetupAsksForTheName) {
         return true;
     });
     answer = QString::fromStdString((folder.path() / "out.pdf").string());
-    WhenShown([&](TFormStringsPrint& d) {
-        EXPECT_EQ(LabelText(d.Label5), "Office");
-        d.Button4->click();
-        EXPECT_EQ(LabelText(d.Label5), Sjis("PDF ファイル"));
-        d.Button5->click();
+    WhenShown([&](PrintSettingsDialog& d) {
+        EXPECT_EQ(LabelText(Probe::PrinterNameLabel(d)), "Office");
+        Probe::PrinterSetupButton(d)->click();
+        EXPECT_EQ(LabelText(Probe::PrinterNameLabel(d)), Sjis("PDF ファイル"));
+        Probe::PrintButton(d)->click();
     });
-    EXPECT_TRUE(TFormStringsPrint::ExecuteStringsPrint(&stored, &lines, printer));
+    EXPECT_TRUE(PrintSettingsDialog::ExecuteStringsPrint(&stored, &lines, printer));
     EXPECT_EQ(asked.size(), 1u);
     EXPECT_EQ(printer.pdfFiles, (std::vector<std::string>{(folder.path() / "out.pdf").string()}));
     EXPECT_EQ(printer.begun, 1);
@@ -234,8 +237,8 @@ TEST_F(PdfPrinting, PdfChosenInThePrinterSetupAsksForTheName) {
 
 TEST_F(PdfPrinting, AQueuePrintsWithoutAsking) {
     FakePrinter printer;
-    WhenShown([&](TFormStringsPrint& d) { d.Button5->click(); });
-    EXPECT_TRUE(TFormStringsPrint::ExecuteStringsPrint(&stored, &lines, printer));
+    WhenShown([&](PrintSettingsDialog& d) { Probe::PrintButton(d)->click(); });
+    EXPECT_TRUE(PrintSettingsDialog::ExecuteStringsPrint(&stored, &lines, printer));
     EXPECT_TRUE(asked.empty());
     EXPECT_EQ(printer.begun, 1);
 }
@@ -247,8 +250,8 @@ TEST_F(PdfPrinting, AFileThatCannotBeWrittenIsReportedInJapanese) {
     folder.Write("plain", "x");
     const std::string target = (folder.path() / "plain" / "out.pdf").string();  // under a file: no folder
     answer = QString::fromStdString(target);
-    WhenShown([&](TFormStringsPrint& d) { d.Button5->click(); });
-    TFormStringsPrint::ExecuteStringsPrint(&stored, &lines, device);
+    WhenShown([&](PrintSettingsDialog& d) { Probe::PrintButton(d)->click(); });
+    PrintSettingsDialog::ExecuteStringsPrint(&stored, &lines, device);
     ASSERT_EQ(boxes.size(), 1u);
     const QString box = toolkit::SjisToQString(boxes[0]);
     EXPECT_TRUE(box.startsWith(U("PDF ファイル \"") + QString::fromStdString(target) + U("\" に書き込めません (")))

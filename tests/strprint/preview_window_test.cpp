@@ -25,11 +25,16 @@
 #include "cursors.h"
 #include "message_box.h"
 #include "preview_window.h"
+#include "preview_window_probe.h"
 #include "print_test_support.h"
 #include "progress_dialog.h"
+#include "progress_dialog_probe.h"
 #include "strings_printer.h"
 
 namespace {
+
+using PreviewProbe = PreviewWindowProbe;
+using ProgressProbe = PrintProgressDialogProbe;
 
 // A page list that can be made to fail, for errors while a page is drawn.
 class FailingPages : public TMetaFileList {
@@ -41,7 +46,7 @@ public:
     }
 };
 
-class PreviewWindow : public ::testing::Test {
+class PreviewWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
         device.paperCode = 11;  // A5, smaller than the page: no unprintable strip, the sheet is 4800 x 6600
@@ -58,10 +63,10 @@ protected:
     }
 
     // As ShowStringsPreview makes it, but shown without a modal loop.
-    std::unique_ptr<TFormStrPreview> Open() {
-        auto form = std::make_unique<TFormStrPreview>(MetricsOf(device), pages);
-        form->GotoPage(0);
-        form->DrawPage(0);
+    std::unique_ptr<PreviewWindow> Open() {
+        auto form = std::make_unique<PreviewWindow>(MetricsOf(device), pages);
+        PreviewProbe::GotoPage(*form, 0);
+        PreviewProbe::DrawPage(*form, 0);
         form->show();
         QApplication::processEvents();
         return form;
@@ -72,10 +77,10 @@ protected:
     FailingPages pages;
 };
 
-QScrollBar& HBar(TFormStrPreview& f) { return *f.ScrollBox1->horizontalScrollBar(); }
-QScrollBar& VBar(TFormStrPreview& f) { return *f.ScrollBox1->verticalScrollBar(); }
-QSize ImageSize(TFormStrPreview& f) { return f.Image1->Picture().size(); }
-QSize View(TFormStrPreview& f) { return f.ScrollBox1->viewport()->size(); }
+QScrollBar& HBar(PreviewWindow& f) { return *PreviewProbe::PageScrollArea(f)->horizontalScrollBar(); }
+QScrollBar& VBar(PreviewWindow& f) { return *PreviewProbe::PageScrollArea(f)->verticalScrollBar(); }
+QSize ImageSize(PreviewWindow& f) { return PreviewProbe::Image(f)->Picture().size(); }
+QSize View(PreviewWindow& f) { return PreviewProbe::PageScrollArea(f)->viewport()->size(); }
 
 void Mouse(QWidget* target, QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons buttons) {
     QMouseEvent event(type, QPointF(at), QPointF(target->mapToGlobal(at)), button, buttons, Qt::NoModifier);
@@ -97,7 +102,7 @@ QRect InkBounds(const QImage& image) {
     return ink;
 }
 
-TEST_F(PreviewWindow, LabelAndButtonsFollowThePage) {
+TEST_F(PreviewWindowTest, LabelAndButtonsFollowThePage) {
     struct Case {
         int count;
         int go;
@@ -117,62 +122,62 @@ TEST_F(PreviewWindow, LabelAndButtonsFollowThePage) {
         pages.Clear();
         AddPages(c.count, 480, 660);
         auto form = Open();
-        form->GotoPage(c.go);
-        EXPECT_EQ(form->Label1->text().toStdString(), c.label) << c.count << " " << c.go;
-        EXPECT_EQ(form->SpeedButton1->isEnabled(), c.first) << c.label;
-        EXPECT_EQ(form->SpeedButton2->isEnabled(), c.previous) << c.label;
-        EXPECT_EQ(form->SpeedButton3->isEnabled(), c.next) << c.label;
-        EXPECT_EQ(form->SpeedButton4->isEnabled(), c.last) << c.label;
+        PreviewProbe::GotoPage(*form, c.go);
+        EXPECT_EQ(PreviewProbe::PageNumberLabel(*form)->text().toStdString(), c.label) << c.count << " " << c.go;
+        EXPECT_EQ(PreviewProbe::FirstPageButton(*form)->isEnabled(), c.first) << c.label;
+        EXPECT_EQ(PreviewProbe::PreviousPageButton(*form)->isEnabled(), c.previous) << c.label;
+        EXPECT_EQ(PreviewProbe::NextPageButton(*form)->isEnabled(), c.next) << c.label;
+        EXPECT_EQ(PreviewProbe::LastPageButton(*form)->isEnabled(), c.last) << c.label;
     }
 }
 
-TEST_F(PreviewWindow, ButtonsPageAndZoom) {
+TEST_F(PreviewWindowTest, ButtonsPageAndZoom) {
     AddPages(3);
     auto form = Open();
     EXPECT_EQ(form->windowTitle(), "Preview");
-    EXPECT_EQ(form->SpeedButton5->text(), "Adjust Height");
-    EXPECT_EQ(form->SpeedButton6->text(), "Adjust Width");
-    EXPECT_EQ(form->SpeedButton7->text(), "100%");
-    EXPECT_EQ(form->SpeedButton8->text(), "Close");
-    form->SpeedButton4->click();
-    EXPECT_EQ(form->PageIndex, 2);
-    form->SpeedButton2->click();
-    EXPECT_EQ(form->PageIndex, 1);
-    form->SpeedButton1->click();
-    EXPECT_EQ(form->PageIndex, 0);
-    form->SpeedButton3->click();
-    EXPECT_EQ(form->PageIndex, 1);
-    form->SpeedButton5->click();
-    EXPECT_EQ(form->ZoomMode, 2);
-    form->SpeedButton6->click();
-    EXPECT_EQ(form->ZoomMode, 1);
-    form->SpeedButton7->click();
-    EXPECT_EQ(form->ZoomMode, 0);
-    form->SpeedButton8->click();
+    EXPECT_EQ(PreviewProbe::FitHeightButton(*form)->text(), "Adjust Height");
+    EXPECT_EQ(PreviewProbe::FitWidthButton(*form)->text(), "Adjust Width");
+    EXPECT_EQ(PreviewProbe::ActualSizeButton(*form)->text(), "100%");
+    EXPECT_EQ(PreviewProbe::CloseButton(*form)->text(), "Close");
+    PreviewProbe::LastPageButton(*form)->click();
+    EXPECT_EQ(PreviewProbe::PageIndex(*form), 2);
+    PreviewProbe::PreviousPageButton(*form)->click();
+    EXPECT_EQ(PreviewProbe::PageIndex(*form), 1);
+    PreviewProbe::FirstPageButton(*form)->click();
+    EXPECT_EQ(PreviewProbe::PageIndex(*form), 0);
+    PreviewProbe::NextPageButton(*form)->click();
+    EXPECT_EQ(PreviewProbe::PageIndex(*form), 1);
+    PreviewProbe::FitHeightButton(*form)->click();
+    EXPECT_EQ(PreviewProbe::ZoomMode(*form), 2);
+    PreviewProbe::FitWidthButton(*form)->click();
+    EXPECT_EQ(PreviewProbe::ZoomMode(*form), 1);
+    PreviewProbe::ActualSizeButton(*form)->click();
+    EXPECT_EQ(PreviewProbe::ZoomMode(*form), 0);
+    PreviewProbe::CloseButton(*form)->click();
     EXPECT_FALSE(form->isVisible());
 }
 
-TEST_F(PreviewWindow, ZoomSizesTheImage) {
+TEST_F(PreviewWindowTest, ZoomSizesTheImage) {
     AddPages(2);
     auto form = Open();
     EXPECT_EQ(ImageSize(*form), QSize(768, 1056));  // 0.16 x 4800 x 6600
-    EXPECT_EQ(form->Image1->size(), QSize(768, 1056));
-    ASSERT_GT(form->VScrollWidth, 0);
+    EXPECT_EQ(PreviewProbe::Image(*form)->size(), QSize(768, 1056));
+    ASSERT_GT(PreviewProbe::VerticalBarWidth(*form), 0);
 
-    form->DrawPage(1);
-    const int width = form->ScrollBox1->width() - form->VScrollWidth;
+    PreviewProbe::DrawPage(*form, 1);
+    const int width = PreviewProbe::PageScrollArea(*form)->width() - PreviewProbe::VerticalBarWidth(*form);
     EXPECT_EQ(ImageSize(*form), QSize(width, static_cast<int>(std::nearbyint(width * 6600.0 / 4800))));
     // Paging keeps fitting the width.
-    form->SpeedButton3->click();
-    EXPECT_EQ(form->ZoomMode, 1);
+    PreviewProbe::NextPageButton(*form)->click();
+    EXPECT_EQ(PreviewProbe::ZoomMode(*form), 1);
     EXPECT_EQ(ImageSize(*form).width(), width);
 
-    form->DrawPage(2);
-    const int height = form->ScrollBox1->height() - form->HScrollHeight;
+    PreviewProbe::DrawPage(*form, 2);
+    const int height = PreviewProbe::PageScrollArea(*form)->height() - PreviewProbe::HorizontalBarHeight(*form);
     EXPECT_EQ(ImageSize(*form), QSize(static_cast<int>(std::nearbyint(height * 4800.0 / 6600)), height));
 }
 
-TEST_F(PreviewWindow, TheSheetsUnprintableStripStaysWhite) {
+TEST_F(PreviewWindowTest, TheSheetsUnprintableStripStaysWhite) {
     device.paperCode = 9;  // A4: 4961 x 7016 dots, strips 80, 208, 81, 208 around the 4800 x 6600 page
     toolkit::PagePicture& page = pages.AddMetafile();
     page.SetSize(4800, 6600);
@@ -182,49 +187,49 @@ TEST_F(PreviewWindow, TheSheetsUnprintableStripStaysWhite) {
     auto form = Open();
     EXPECT_EQ(ImageSize(*form), QSize(794, 1123));
     // The page sits at R(794 * 80 / 4961) = 13, R(1123 * 208 / 7016) = 33.
-    const QRect ink = InkBounds(form->Image1->Picture());
+    const QRect ink = InkBounds(PreviewProbe::Image(*form)->Picture());
     ASSERT_FALSE(ink.isEmpty());
     // Antialiasing may darken one pixel before the edge.
     EXPECT_GE(ink.left(), 13 - 1);
     EXPECT_LE(ink.left(), 13 + 8);
     EXPECT_GE(ink.top(), 33 - 1);
     EXPECT_LE(ink.top(), 33 + 16);
-    EXPECT_EQ(form->Image1->Picture().pixel(5, 5), qRgb(255, 255, 255));
+    EXPECT_EQ(PreviewProbe::Image(*form)->Picture().pixel(5, 5), qRgb(255, 255, 255));
 }
 
-TEST_F(PreviewWindow, ResizingOnlyRecentres) {
+TEST_F(PreviewWindowTest, ResizingOnlyRecentres) {
     AddPages(1);
     auto form = Open();
-    form->DrawPage(2);
+    PreviewProbe::DrawPage(*form, 2);
     const QSize fitted = ImageSize(*form);
     form->resize(form->width() - 100, form->height() - 150);
     QApplication::processEvents();
     EXPECT_EQ(ImageSize(*form), fitted);
-    EXPECT_EQ(form->ZoomMode, 2);
-    ASSERT_LT(form->Image1->width(), View(*form).width());
-    EXPECT_EQ(form->Image1->x(), (View(*form).width() - form->Image1->width()) / 2);
-    EXPECT_EQ(form->Image1->y(), 0);
+    EXPECT_EQ(PreviewProbe::ZoomMode(*form), 2);
+    ASSERT_LT(PreviewProbe::Image(*form)->width(), View(*form).width());
+    EXPECT_EQ(PreviewProbe::Image(*form)->x(), (View(*form).width() - PreviewProbe::Image(*form)->width()) / 2);
+    EXPECT_EQ(PreviewProbe::Image(*form)->y(), 0);
     EXPECT_EQ(VBar(*form).value(), 0);
 }
 
-TEST_F(PreviewWindow, ASmallPageIsCentredAndDoesNotDrag) {
+TEST_F(PreviewWindowTest, ASmallPageIsCentredAndDoesNotDrag) {
     AddPages(1, 480, 660);  // 77 x 106 pixels at 100%
     auto form = Open();
     ASSERT_EQ(ImageSize(*form), QSize(77, 106));
-    EXPECT_EQ(form->Image1->pos(),
+    EXPECT_EQ(PreviewProbe::Image(*form)->pos(),
               QPoint((View(*form).width() - 77) / 2, (View(*form).height() - 106) / 2));
-    const QPoint before = form->Image1->pos();
-    Mouse(form->Image1, QEvent::MouseMove, QPoint(10, 10), Qt::NoButton, Qt::NoButton);
-    EXPECT_EQ(form->Image1->cursor().shape(), Qt::ArrowCursor);
-    Mouse(form->Image1, QEvent::MouseButtonPress, QPoint(40, 50), Qt::LeftButton, Qt::LeftButton);
-    Mouse(form->Image1, QEvent::MouseMove, QPoint(10, 10), Qt::NoButton, Qt::LeftButton);
-    EXPECT_EQ(form->DragStart, QPoint(40, 50));
-    EXPECT_EQ(form->Image1->pos(), before);
+    const QPoint before = PreviewProbe::Image(*form)->pos();
+    Mouse(PreviewProbe::Image(*form), QEvent::MouseMove, QPoint(10, 10), Qt::NoButton, Qt::NoButton);
+    EXPECT_EQ(PreviewProbe::Image(*form)->cursor().shape(), Qt::ArrowCursor);
+    Mouse(PreviewProbe::Image(*form), QEvent::MouseButtonPress, QPoint(40, 50), Qt::LeftButton, Qt::LeftButton);
+    Mouse(PreviewProbe::Image(*form), QEvent::MouseMove, QPoint(10, 10), Qt::NoButton, Qt::LeftButton);
+    EXPECT_EQ(PreviewProbe::DragStart(*form), QPoint(40, 50));
+    EXPECT_EQ(PreviewProbe::Image(*form)->pos(), before);
     EXPECT_EQ(HBar(*form).value(), 0);
     EXPECT_EQ(VBar(*form).value(), 0);
 }
 
-TEST_F(PreviewWindow, DraggingKeepsTheGrabbedPointUnderThePointer) {
+TEST_F(PreviewWindowTest, DraggingKeepsTheGrabbedPointUnderThePointer) {
     toolkit::RegisterOpenHandCursor();
     AddPages(1);
     auto form = Open();
@@ -233,41 +238,41 @@ TEST_F(PreviewWindow, DraggingKeepsTheGrabbedPointUnderThePointer) {
     ASSERT_GT(HBar(*form).maximum(), 0);
     ASSERT_GT(VBar(*form).maximum(), 0);
 
-    Mouse(form->Image1, QEvent::MouseMove, QPoint(300, 200), Qt::NoButton, Qt::NoButton);
-    EXPECT_EQ(form->Image1->cursor().shape(), Qt::BitmapCursor);
-    EXPECT_EQ(form->Image1->cursor().hotSpot(), QPoint(15, 15));
+    Mouse(PreviewProbe::Image(*form), QEvent::MouseMove, QPoint(300, 200), Qt::NoButton, Qt::NoButton);
+    EXPECT_EQ(PreviewProbe::Image(*form)->cursor().shape(), Qt::BitmapCursor);
+    EXPECT_EQ(PreviewProbe::Image(*form)->cursor().hotSpot(), QPoint(15, 15));
 
-    QWidget* view = form->ScrollBox1->viewport();
-    Mouse(form->Image1, QEvent::MouseButtonPress, QPoint(300, 200), Qt::LeftButton, Qt::LeftButton);
+    QWidget* view = PreviewProbe::PageScrollArea(*form)->viewport();
+    Mouse(PreviewProbe::Image(*form), QEvent::MouseButtonPress, QPoint(300, 200), Qt::LeftButton, Qt::LeftButton);
     // The pointer moves 10 left and 50 up over the view.
-    const QPoint pointer = form->Image1->mapTo(view, QPoint(290, 150));
-    Mouse(form->Image1, QEvent::MouseMove, QPoint(290, 150), Qt::NoButton, Qt::LeftButton);
+    const QPoint pointer = PreviewProbe::Image(*form)->mapTo(view, QPoint(290, 150));
+    Mouse(PreviewProbe::Image(*form), QEvent::MouseMove, QPoint(290, 150), Qt::NoButton, Qt::LeftButton);
     EXPECT_EQ(HBar(*form).value(), 10);
     EXPECT_EQ(VBar(*form).value(), 50);
-    EXPECT_EQ(form->Image1->mapFrom(view, pointer), QPoint(300, 200));
-    EXPECT_EQ(form->DragStart, QPoint(300, 200));
+    EXPECT_EQ(PreviewProbe::Image(*form)->mapFrom(view, pointer), QPoint(300, 200));
+    EXPECT_EQ(PreviewProbe::DragStart(*form), QPoint(300, 200));
 
     // Far past the edge the box stops at its range.
-    Mouse(form->Image1, QEvent::MouseMove, form->Image1->mapFrom(view, QPoint(-5000, -5000)), Qt::NoButton,
-          Qt::LeftButton);
+    Mouse(PreviewProbe::Image(*form), QEvent::MouseMove,
+          PreviewProbe::Image(*form)->mapFrom(view, QPoint(-5000, -5000)), Qt::NoButton, Qt::LeftButton);
     EXPECT_EQ(HBar(*form).value(), HBar(*form).maximum());
     EXPECT_EQ(VBar(*form).value(), VBar(*form).maximum());
 }
 
-TEST_F(PreviewWindow, TheWheelScrollsVerticallyOnly) {
+TEST_F(PreviewWindowTest, TheWheelScrollsVerticallyOnly) {
     AddPages(1);
     auto form = Open();
     ASSERT_GT(VBar(*form).maximum(), 240);
     // Sent wheel events do not travel to the parents as the user's do: send
     // them where the window catches them, the view and the window itself.
-    QWidget* view = form->ScrollBox1->viewport();
+    QWidget* view = PreviewProbe::PageScrollArea(*form)->viewport();
     Wheel(view, QPoint(0, 120));  // away from the user, at the top already
     EXPECT_EQ(VBar(*form).value(), 0);
     Wheel(view, QPoint(0, -120));
     EXPECT_EQ(VBar(*form).value(), 120);
     Wheel(form.get(), QPoint(0, -120));
     EXPECT_EQ(VBar(*form).value(), 240);
-    Wheel(form->ScrollBox1->verticalScrollBar(), QPoint(0, 120));
+    Wheel(PreviewProbe::PageScrollArea(*form)->verticalScrollBar(), QPoint(0, 120));
     EXPECT_EQ(VBar(*form).value(), 120);
     form->resize(400, form->height());
     QApplication::processEvents();
@@ -277,10 +282,10 @@ TEST_F(PreviewWindow, TheWheelScrollsVerticallyOnly) {
     EXPECT_EQ(VBar(*form).value(), 0);
 }
 
-TEST_F(PreviewWindow, KeysPageScrollAndClose) {
+TEST_F(PreviewWindowTest, KeysPageScrollAndClose) {
     AddPages(3);
     auto form = Open();
-    form->SpeedButton6->click();  // paging keeps the zoom
+    PreviewProbe::FitWidthButton(*form)->click();  // paging keeps the zoom
     struct Step {
         Qt::Key key;
         int page;
@@ -289,11 +294,11 @@ TEST_F(PreviewWindow, KeysPageScrollAndClose) {
                           {Qt::Key_Home, 0},     {Qt::Key_PageUp, 0},   {Qt::Key_End, 2}};
     for (const Step& step : steps) {
         QTest::keyClick(form.get(), step.key);
-        EXPECT_EQ(form->PageIndex, step.page) << step.key;
-        EXPECT_EQ(form->ZoomMode, 1);
+        EXPECT_EQ(PreviewProbe::PageIndex(*form), step.page) << step.key;
+        EXPECT_EQ(PreviewProbe::ZoomMode(*form), 1);
     }
 
-    form->SpeedButton7->click();
+    PreviewProbe::ActualSizeButton(*form)->click();
     form->resize(400, form->height());
     QApplication::processEvents();
     ASSERT_GT(HBar(*form).maximum(), 0);
@@ -307,55 +312,57 @@ TEST_F(PreviewWindow, KeysPageScrollAndClose) {
     EXPECT_EQ(HBar(*form).value(), HBar(*form).singleStep());
     QTest::keyClick(form.get(), Qt::Key_Left);
     EXPECT_EQ(HBar(*form).value(), 0);
-    EXPECT_EQ(form->PageIndex, 2);
+    EXPECT_EQ(PreviewProbe::PageIndex(*form), 2);
 
     // Escape closes the modal window as "Close" does.
     bool closed = false;
     QTimer::singleShot(0, [&] {
-        auto* modal = dynamic_cast<TFormStrPreview*>(QApplication::activeModalWidget());
+        auto* modal = dynamic_cast<PreviewWindow*>(QApplication::activeModalWidget());
         ASSERT_NE(modal, nullptr);
         QTest::keyClick(modal, Qt::Key_Escape);
         closed = !modal->isVisible();
         if (!closed) modal->close();
     });
-    TFormStrPreview::ShowStringsPreview(MetricsOf(device), pages);
+    PreviewWindow::ShowStringsPreview(MetricsOf(device), pages);
     EXPECT_TRUE(closed);
 }
 
-TEST_F(PreviewWindow, CtrlPlusAndMinusStepThroughTheSizes) {
+TEST_F(PreviewWindowTest, CtrlPlusAndMinusStepThroughTheSizes) {
     AddPages(1);
     auto form = Open();
     std::vector<int> widths;
-    for (QToolButton* size : {form->SpeedButton5, form->SpeedButton6, form->SpeedButton7}) {
+    for (QToolButton* size : {PreviewProbe::FitHeightButton(*form), PreviewProbe::FitWidthButton(*form),
+                              PreviewProbe::ActualSizeButton(*form)}) {
         size->click();
-        widths.push_back(form->Image1->width());
+        widths.push_back(PreviewProbe::Image(*form)->width());
     }
     std::sort(widths.begin(), widths.end());
     widths.erase(std::unique(widths.begin(), widths.end()), widths.end());
     ASSERT_GT(widths.size(), 1u);
     for (std::size_t i = 0; i < widths.size(); ++i) QTest::keyClick(form.get(), Qt::Key_Minus, Qt::ControlModifier);
-    EXPECT_EQ(form->Image1->width(), widths.front());
+    EXPECT_EQ(PreviewProbe::Image(*form)->width(), widths.front());
     for (std::size_t i = 1; i < widths.size(); ++i) {
         QTest::keyClick(form.get(), Qt::Key_Plus, Qt::ControlModifier);
-        EXPECT_EQ(form->Image1->width(), widths[i]);
+        EXPECT_EQ(PreviewProbe::Image(*form)->width(), widths[i]);
     }
     QTest::keyClick(form.get(), Qt::Key_Equal, Qt::ControlModifier);
-    EXPECT_EQ(form->Image1->width(), widths.back());
+    EXPECT_EQ(PreviewProbe::Image(*form)->width(), widths.back());
     QTest::keyClick(form.get(), Qt::Key_Minus);  // without Ctrl: no zoom
-    EXPECT_EQ(form->Image1->width(), widths.back());
+    EXPECT_EQ(PreviewProbe::Image(*form)->width(), widths.back());
 }
 
-TEST_F(PreviewWindow, FirstShowSizesTheWindow) {
+TEST_F(PreviewWindowTest, FirstShowSizesTheWindow) {
     AddPages(1);
     auto form = Open();
     const QRect screen = form->screen()->geometry();
-    EXPECT_EQ(form->frameGeometry().width(), std::min(screen.width(), 768 + form->VScrollWidth + 16));
+    EXPECT_EQ(form->frameGeometry().width(),
+              std::min(screen.width(), 768 + PreviewProbe::VerticalBarWidth(*form) + 16));
     EXPECT_EQ(form->frameGeometry().height(), screen.height() / 6 * 5);
-    EXPECT_EQ(form->Panel1->height(), 29);
-    EXPECT_EQ(form->StatusBar1->height(), 19);
+    EXPECT_EQ(PreviewProbe::ToolPanel(*form)->height(), 29);
+    EXPECT_EQ(PreviewProbe::StatusBar(*form)->height(), 19);
 }
 
-TEST_F(PreviewWindow, AnErrorInAHandlerIsShownAndTheWindowStays) {
+TEST_F(PreviewWindowTest, AnErrorInAHandlerIsShownAndTheWindowStays) {
     AddPages(2);
     auto form = Open();
     std::vector<std::string> errors;
@@ -363,35 +370,35 @@ TEST_F(PreviewWindow, AnErrorInAHandlerIsShownAndTheWindowStays) {
         errors.push_back(text);
     });
     pages.failing = true;
-    form->SpeedButton3->click();
+    PreviewProbe::NextPageButton(*form)->click();
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0], "page lost");
     EXPECT_TRUE(form->isVisible());
 }
 
-TEST_F(PreviewWindow, ShowStringsPreviewIsModalAndCleansUp) {
+TEST_F(PreviewWindowTest, ShowStringsPreviewIsModalAndCleansUp) {
     AddPages(2);
     int seen = 0;
     QTimer::singleShot(0, [&] {
-        auto* form = dynamic_cast<TFormStrPreview*>(QApplication::activeModalWidget());
+        auto* form = dynamic_cast<PreviewWindow*>(QApplication::activeModalWidget());
         ASSERT_NE(form, nullptr);
         ++seen;
-        EXPECT_EQ(form->PageIndex, 0);
-        EXPECT_EQ(form->ZoomMode, 0);
+        EXPECT_EQ(PreviewProbe::PageIndex(*form), 0);
+        EXPECT_EQ(PreviewProbe::ZoomMode(*form), 0);
         EXPECT_EQ(ImageSize(*form), QSize(768, 1056));
-        form->SpeedButton8->click();
+        PreviewProbe::CloseButton(*form)->click();
     });
-    TFormStrPreview::ShowStringsPreview(MetricsOf(device), pages);
+    PreviewWindow::ShowStringsPreview(MetricsOf(device), pages);
     EXPECT_EQ(seen, 1);
-    for (QWidget* w : QApplication::topLevelWidgets()) EXPECT_EQ(dynamic_cast<TFormStrPreview*>(w), nullptr);
+    for (QWidget* w : QApplication::topLevelWidgets()) EXPECT_EQ(dynamic_cast<PreviewWindow*>(w), nullptr);
 
     // Drawing the first page fails: the error passes out and no window is left.
     pages.failing = true;
-    EXPECT_THROW(TFormStrPreview::ShowStringsPreview(MetricsOf(device), pages), std::runtime_error);
-    for (QWidget* w : QApplication::topLevelWidgets()) EXPECT_EQ(dynamic_cast<TFormStrPreview*>(w), nullptr);
+    EXPECT_THROW(PreviewWindow::ShowStringsPreview(MetricsOf(device), pages), std::runtime_error);
+    for (QWidget* w : QApplication::topLevelWidgets()) EXPECT_EQ(dynamic_cast<PreviewWindow*>(w), nullptr);
 }
 
-TEST_F(PreviewWindow, PreviewLaysOutThenShowsOrIsCancelled) {
+TEST_F(PreviewWindowTest, PreviewLaysOutThenShowsOrIsCancelled) {
     toolkit::StringList lines;
     for (int i = 0; i < 200; ++i) lines.Add("line " + std::to_string(i));
     printer.SetLineNumber(true);
@@ -410,8 +417,8 @@ TEST_F(PreviewWindow, PreviewLaysOutThenShowsOrIsCancelled) {
     // check waits for the window itself.
     std::string label;
     std::function<void()> look = [&] {
-        if (auto* form = dynamic_cast<TFormStrPreview*>(QApplication::activeModalWidget())) {
-            label = form->Label1->text().toStdString();
+        if (auto* form = dynamic_cast<PreviewWindow*>(QApplication::activeModalWidget())) {
+            label = PreviewProbe::PageNumberLabel(*form)->text().toStdString();
             form->close();
         } else {
             QTimer::singleShot(1, look);
@@ -428,14 +435,14 @@ TEST_F(PreviewWindow, PreviewLaysOutThenShowsOrIsCancelled) {
     QString caption;
     QTimer::singleShot(0, [&] {
         for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* progress = dynamic_cast<TFormStrProgress*>(w); progress && progress->isVisible()) {
-                caption = progress->Label1->text();
-                progress->Button1->click();
+            if (auto* progress = dynamic_cast<PrintProgressDialog*>(w); progress && progress->isVisible()) {
+                caption = ProgressProbe::CaptionLabel(*progress)->text();
+                ProgressProbe::CancelButton(*progress)->click();
             }
     });
     QTimer guard;
     QObject::connect(&guard, &QTimer::timeout, [&] {
-        if (auto* form = dynamic_cast<TFormStrPreview*>(QApplication::activeModalWidget())) {
+        if (auto* form = dynamic_cast<PreviewWindow*>(QApplication::activeModalWidget())) {
             previewShown = true;
             form->close();
         }

@@ -21,9 +21,11 @@
 #include "font_lists.h"
 #include "message_box.h"
 #include "preview_window.h"
+#include "print_settings_dialog_probe.h"
 #include "print_test_support.h"
 #include "printer_setup.h"
 #include "progress_dialog.h"
+#include "progress_dialog_probe.h"
 #include "qt_text.h"
 #include "radio_group.h"
 #include "sjis_unicode.h"
@@ -31,6 +33,9 @@
 #include "strings_printer.h"
 
 namespace {
+
+using Probe = PrintSettingsDialogProbe;
+using ProgressProbe = PrintProgressDialogProbe;
 
 std::string Sjis(const char* utf8) { return toolkit::SjisFromUtf8(utf8); }
 std::string Text(const QWidget* w) {
@@ -65,9 +70,9 @@ void DoubleClick(toolkit::SpinEdit* box) {
 
 // Runs the steps on the dialog once it is shown modally; a dialog the steps
 // leave open is cancelled so that a failing test cannot hang.
-void WhenShown(std::function<void(TFormStringsPrint&)> steps, int tries = 50) {
+void WhenShown(std::function<void(PrintSettingsDialog&)> steps, int tries = 50) {
     QTimer::singleShot(tries == 50 ? 0 : 20, [steps, tries] {
-        auto* dialog = dynamic_cast<TFormStringsPrint*>(QApplication::activeModalWidget());
+        auto* dialog = dynamic_cast<PrintSettingsDialog*>(QApplication::activeModalWidget());
         if (!dialog) {
             if (tries > 0)
                 WhenShown(steps, tries - 1);
@@ -83,9 +88,9 @@ void WhenShown(std::function<void(TFormStringsPrint&)> steps, int tries = 50) {
 }
 
 // The progress window on screen, if any.
-TFormStrProgress* ShownProgress() {
+PrintProgressDialog* ShownProgress() {
     for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* progress = dynamic_cast<TFormStrProgress*>(w); progress && progress->isVisible()) return progress;
+        if (auto* progress = dynamic_cast<PrintProgressDialog*>(w); progress && progress->isVisible()) return progress;
     return nullptr;
 }
 
@@ -115,9 +120,9 @@ public:
     }
 };
 
-class PrintSettingsDialog : public ::testing::Test {
+class PrintSettingsDialogTest : public ::testing::Test {
 protected:
-    PrintSettingsDialog() {
+    PrintSettingsDialogTest() {
         printer.papers = {{Sjis("A4 (ドライバ)"), 2100, 2970, 9}};
         lines.Add("one");
         lines.Add("two");
@@ -134,39 +139,39 @@ protected:
 
 }  // namespace
 
-TEST_F(PrintSettingsDialog, NoPrinterIsTheSilentAbort) {
-    EXPECT_THROW(TFormStringsPrint::ExecuteStringsPrint(nullptr, &lines, printer), toolkit::Abort);
+TEST_F(PrintSettingsDialogTest, NoPrinterIsTheSilentAbort) {
+    EXPECT_THROW(PrintSettingsDialog::ExecuteStringsPrint(nullptr, &lines, printer), toolkit::Abort);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
-TEST_F(PrintSettingsDialog, FillsTheControlsOnShow) {
+TEST_F(PrintSettingsDialogTest, FillsTheControlsOnShow) {
     struct Case {
         const char* name;
         std::function<void(TStringsPrinter&)> stored;
-        std::function<void(TFormStringsPrint&)> shown;
+        std::function<void(PrintSettingsDialog&)> shown;
         std::function<void(const TStringsPrinter&)> handedBack;
     };
     const Case cases[] = {
         {"fresh printer", [](TStringsPrinter&) {},
-         [](TFormStringsPrint& d) {
+         [](PrintSettingsDialog& d) {
              // Printer names without the vertical variants; no "ＭＳ Ｐゴシック" offered.
              QStringList items;
-             for (int i = 0; i < d.ComboBox1->count(); ++i) items << d.ComboBox1->itemText(i);
+             for (int i = 0; i < Probe::FontNameCombo(d)->count(); ++i) items << Probe::FontNameCombo(d)->itemText(i);
              EXPECT_EQ(items, QStringList({"IPAGothic", "IPAPGothic", QString::fromUtf8("ＭＳ ゴシック")}));
-             EXPECT_EQ(d.ComboBox1->currentIndex(), -1);
-             EXPECT_EQ(d.ComboBox2->count(), 25);
-             EXPECT_EQ(d.ComboBox2->itemText(0), "6");
-             EXPECT_EQ(d.ComboBox2->itemText(24), "30");
-             EXPECT_EQ(d.ComboBox2->currentText(), "9");
-             EXPECT_EQ(Text(d.Label5), "Fake");
-             EXPECT_EQ(Text(d.Label6), "poPortrait");
-             EXPECT_EQ(Text(d.Label12), Sjis("A4 (ドライバ)"));
-             EXPECT_EQ(Text(d.SpinEdit5), "4");
-             EXPECT_TRUE(d.CheckBox2->isChecked());
-             EXPECT_EQ(Text(d.SpinEdit7), "999999");
-             EXPECT_EQ(Text(d.SpinEdit10), "999999");  // LastLine 0 is no range value
-             EXPECT_FALSE(d.SpinEdit6->isEnabled());
-             EXPECT_FALSE(d.Label22->isEnabled());
+             EXPECT_EQ(Probe::FontNameCombo(d)->currentIndex(), -1);
+             EXPECT_EQ(Probe::FontSizeCombo(d)->count(), 25);
+             EXPECT_EQ(Probe::FontSizeCombo(d)->itemText(0), "6");
+             EXPECT_EQ(Probe::FontSizeCombo(d)->itemText(24), "30");
+             EXPECT_EQ(Probe::FontSizeCombo(d)->currentText(), "9");
+             EXPECT_EQ(Text(Probe::PrinterNameLabel(d)), "Fake");
+             EXPECT_EQ(Text(Probe::OrientationLabel(d)), "poPortrait");
+             EXPECT_EQ(Text(Probe::PaperSizeLabel(d)), Sjis("A4 (ドライバ)"));
+             EXPECT_EQ(Text(Probe::ColumnSpaceEdit(d)), "4");
+             EXPECT_TRUE(Probe::WordBreakCheck(d)->isChecked());
+             EXPECT_EQ(Text(Probe::LastPageEdit(d)), "999999");
+             EXPECT_EQ(Text(Probe::LastLineEdit(d)), "999999");  // LastLine 0 is no range value
+             EXPECT_FALSE(Probe::StartPageEdit(d)->isEnabled());
+             EXPECT_FALSE(Probe::LastLineLabel(d)->isEnabled());
          },
          [](const TStringsPrinter& p) {
              EXPECT_EQ(p.Font().Name, Sjis("ＭＳ Ｐゴシック"));
@@ -177,9 +182,9 @@ TEST_F(PrintSettingsDialog, FillsTheControlsOnShow) {
              p.Font().Name = "ipapgothic";
              p.Font().SetSize(32);
          },
-         [](TFormStringsPrint& d) {
-             EXPECT_EQ(d.ComboBox1->currentText(), "IPAPGothic");
-             EXPECT_EQ(d.ComboBox2->currentIndex(), -1);
+         [](PrintSettingsDialog& d) {
+             EXPECT_EQ(Probe::FontNameCombo(d)->currentText(), "IPAPGothic");
+             EXPECT_EQ(Probe::FontSizeCombo(d)->currentIndex(), -1);
          },
          [](const TStringsPrinter& p) {
              EXPECT_EQ(p.Font().Name, "ipapgothic");
@@ -192,13 +197,13 @@ TEST_F(PrintSettingsDialog, FillsTheControlsOnShow) {
              p.SetLastPage(9);
              p.SetFirstPageNumber(7);
          },
-         [](TFormStringsPrint& d) {
-             EXPECT_EQ(d.RadioGroup5->ItemIndex(), 1);
-             EXPECT_EQ(Text(d.SpinEdit6), "3");
-             EXPECT_EQ(Text(d.SpinEdit7), "9");
-             EXPECT_EQ(Text(d.SpinEdit8), "7");
-             EXPECT_TRUE(d.SpinEdit6->isEnabled() && d.SpinEdit7->isEnabled());
-             EXPECT_TRUE(d.Label18->isEnabled() && d.Label19->isEnabled());
+         [](PrintSettingsDialog& d) {
+             EXPECT_EQ(Probe::PageRangeGroup(d)->ItemIndex(), 1);
+             EXPECT_EQ(Text(Probe::StartPageEdit(d)), "3");
+             EXPECT_EQ(Text(Probe::LastPageEdit(d)), "9");
+             EXPECT_EQ(Text(Probe::FirstPageNumberEdit(d)), "7");
+             EXPECT_TRUE(Probe::StartPageEdit(d)->isEnabled() && Probe::LastPageEdit(d)->isEnabled());
+             EXPECT_TRUE(Probe::StartPageLabel(d)->isEnabled() && Probe::LastPageLabel(d)->isEnabled());
          },
          [](const TStringsPrinter& p) {
              EXPECT_EQ(p.FirstPageNumber(), 7);
@@ -226,22 +231,24 @@ TEST_F(PrintSettingsDialog, FillsTheControlsOnShow) {
              p.SetFooter("%f");
              p.SetPageOption(poEven);
          },
-         [](TFormStringsPrint& d) {
-             EXPECT_EQ(d.RadioGroup6->ItemIndex(), 1);
-             EXPECT_EQ(Text(d.SpinEdit9), "5");
-             EXPECT_EQ(Text(d.SpinEdit10), "20");
-             EXPECT_EQ(Text(d.SpinEdit11), "2");
-             EXPECT_TRUE(d.SpinEdit9->isEnabled() && d.SpinEdit10->isEnabled());
-             EXPECT_TRUE(d.Label21->isEnabled() && d.Label22->isEnabled());
-             EXPECT_EQ(d.RadioGroup1->ItemIndex(), 1);
-             EXPECT_EQ(Text(d.SpinEdit1) + Text(d.SpinEdit2) + Text(d.SpinEdit3) + Text(d.SpinEdit4), "11121314");
-             EXPECT_EQ(Text(d.SpinEdit12) + Text(d.SpinEdit5), "20");
-             EXPECT_TRUE(d.CheckBox1->isChecked());
-             EXPECT_FALSE(d.CheckBox2->isChecked());
-             EXPECT_EQ(d.RadioGroup2->ItemIndex(), 3);
-             EXPECT_EQ(toolkit::QStringToSjis(d.Edit1->text()), Sjis("見出し %p"));
-             EXPECT_EQ(d.RadioGroup3->ItemIndex(), 2);
-             EXPECT_EQ(d.RadioGroup4->ItemIndex(), 2);
+         [](PrintSettingsDialog& d) {
+             EXPECT_EQ(Probe::LineRangeGroup(d)->ItemIndex(), 1);
+             EXPECT_EQ(Text(Probe::StartLineEdit(d)), "5");
+             EXPECT_EQ(Text(Probe::LastLineEdit(d)), "20");
+             EXPECT_EQ(Text(Probe::FirstLineNumberEdit(d)), "2");
+             EXPECT_TRUE(Probe::StartLineEdit(d)->isEnabled() && Probe::LastLineEdit(d)->isEnabled());
+             EXPECT_TRUE(Probe::StartLineLabel(d)->isEnabled() && Probe::LastLineLabel(d)->isEnabled());
+             EXPECT_EQ(Probe::ColumnsGroup(d)->ItemIndex(), 1);
+             EXPECT_EQ(Text(Probe::LeftMarginEdit(d)) + Text(Probe::RightMarginEdit(d)) +
+                           Text(Probe::TopMarginEdit(d)) + Text(Probe::BottomMarginEdit(d)),
+                       "11121314");
+             EXPECT_EQ(Text(Probe::LineMarginEdit(d)) + Text(Probe::ColumnSpaceEdit(d)), "20");
+             EXPECT_TRUE(Probe::LineNumberCheck(d)->isChecked());
+             EXPECT_FALSE(Probe::WordBreakCheck(d)->isChecked());
+             EXPECT_EQ(Probe::HeaderAlignGroup(d)->ItemIndex(), 3);
+             EXPECT_EQ(toolkit::QStringToSjis(Probe::HeaderEdit(d)->text()), Sjis("見出し %p"));
+             EXPECT_EQ(Probe::FooterAlignGroup(d)->ItemIndex(), 2);
+             EXPECT_EQ(Probe::PageOptionGroup(d)->ItemIndex(), 2);
          },
          [](const TStringsPrinter& p) {
              EXPECT_EQ(p.FirstLineNumber(), 2);
@@ -256,34 +263,34 @@ TEST_F(PrintSettingsDialog, FillsTheControlsOnShow) {
         SCOPED_TRACE(c.name);
         TStringsPrinter stored;
         c.stored(stored);
-        WhenShown([&](TFormStringsPrint& d) {
+        WhenShown([&](PrintSettingsDialog& d) {
             c.shown(d);
-            d.Button1->click();
+            Probe::OkButton(d)->click();
         });
-        ASSERT_TRUE(TFormStringsPrint::ExecuteStringsPrint(&stored, &lines, printer));
+        ASSERT_TRUE(PrintSettingsDialog::ExecuteStringsPrint(&stored, &lines, printer));
         c.handedBack(stored);
     }
 }
 
-TEST_F(PrintSettingsDialog, FallbacksWithoutAPrinter) {
+TEST_F(PrintSettingsDialogTest, FallbacksWithoutAPrinter) {
     printer.usable = false;
     toolkit::ScopedPrinterFontsOverride noFonts{
         []() -> std::vector<std::string> { throw toolkit::PrinterError("no printer"); }};
     TStringsPrinter stored;
-    WhenShown([&](TFormStringsPrint& d) {
+    WhenShown([&](PrintSettingsDialog& d) {
         std::vector<std::string> items;
-        for (int i = 0; i < d.ComboBox1->count(); ++i)
-            items.push_back(toolkit::QStringToSjis(d.ComboBox1->itemText(i)));
+        for (int i = 0; i < Probe::FontNameCombo(d)->count(); ++i)
+            items.push_back(toolkit::QStringToSjis(Probe::FontNameCombo(d)->itemText(i)));
         EXPECT_EQ(items, toolkit::ScreenFontNames());
         EXPECT_FALSE(items.empty());
-        EXPECT_EQ(Text(d.Label5), Sjis("不明"));
-        EXPECT_EQ(Text(d.Label6), "poPortrait");
-        EXPECT_EQ(Text(d.Label12), "DMPAPER_A4");
+        EXPECT_EQ(Text(Probe::PrinterNameLabel(d)), Sjis("不明"));
+        EXPECT_EQ(Text(Probe::OrientationLabel(d)), "poPortrait");
+        EXPECT_EQ(Text(Probe::PaperSizeLabel(d)), "DMPAPER_A4");
     });
-    EXPECT_FALSE(TFormStringsPrint::ExecuteStringsPrint(&stored, &lines, printer));
+    EXPECT_FALSE(PrintSettingsDialog::ExecuteStringsPrint(&stored, &lines, printer));
 }
 
-TEST_F(PrintSettingsDialog, RangeBoxesWrapAround) {
+TEST_F(PrintSettingsDialogTest, RangeBoxesWrapAround) {
     struct Case {
         const char* typed;
         const char* shown;
@@ -295,47 +302,49 @@ TEST_F(PrintSettingsDialog, RangeBoxesWrapAround) {
     TStringsPrinter stored;
     stored.SetRangeOption(roLimited);
     stored.SetLineRangeOption(roLimited);
-    WhenShown([&](TFormStringsPrint& d) {
+    WhenShown([&](PrintSettingsDialog& d) {
         for (const Case& c : cases) {
             SCOPED_TRACE(c.typed);
-            Paste(d.SpinEdit6, QString::fromLatin1(c.typed));
-            EXPECT_EQ(Text(d.SpinEdit6), c.shown);
-            EXPECT_EQ(d.StringsPrinter1->StartPage(), c.startPage);
-            EXPECT_EQ(Text(d.SpinEdit8), std::to_string(c.startPage));  // the limited row's first number follows
-            EXPECT_EQ(d.StringsPrinter1->FirstPageNumber(), c.startPage);
+            Paste(Probe::StartPageEdit(d), QString::fromLatin1(c.typed));
+            EXPECT_EQ(Text(Probe::StartPageEdit(d)), c.shown);
+            EXPECT_EQ(Probe::WorkingCopy(d).StartPage(), c.startPage);
+            // The limited row's first number follows.
+            EXPECT_EQ(Text(Probe::FirstPageNumberEdit(d)), std::to_string(c.startPage));
+            EXPECT_EQ(Probe::WorkingCopy(d).FirstPageNumber(), c.startPage);
         }
         // Typed key by key: every keystroke is judged, so a cleared box is 999999.
-        EditOf(d.SpinEdit10)->selectAll();
-        Type(EditOf(d.SpinEdit10), "1000000");
-        EXPECT_EQ(Text(d.SpinEdit10), "1");
-        EXPECT_EQ(d.StringsPrinter1->LastLine(), 1);
-        Key(EditOf(d.SpinEdit10), Qt::Key_Backspace);
-        EXPECT_EQ(Text(d.SpinEdit10), "999999");
+        EditOf(Probe::LastLineEdit(d))->selectAll();
+        Type(EditOf(Probe::LastLineEdit(d)), "1000000");
+        EXPECT_EQ(Text(Probe::LastLineEdit(d)), "1");
+        EXPECT_EQ(Probe::WorkingCopy(d).LastLine(), 1);
+        Key(EditOf(Probe::LastLineEdit(d)), Qt::Key_Backspace);
+        EXPECT_EQ(Text(Probe::LastLineEdit(d)), "999999");
         // The arrows step through the wrap.
-        Key(EditOf(d.SpinEdit7), Qt::Key_Up);
-        EXPECT_EQ(Text(d.SpinEdit7), "1");
-        EXPECT_EQ(d.StringsPrinter1->LastPage(), 1);
-        Key(EditOf(d.SpinEdit7), Qt::Key_Down);
-        EXPECT_EQ(Text(d.SpinEdit7), "999999");
-        Key(EditOf(d.SpinEdit7), Qt::Key_Down);
-        EXPECT_EQ(d.StringsPrinter1->LastPage(), 999998);
+        Key(EditOf(Probe::LastPageEdit(d)), Qt::Key_Up);
+        EXPECT_EQ(Text(Probe::LastPageEdit(d)), "1");
+        EXPECT_EQ(Probe::WorkingCopy(d).LastPage(), 1);
+        Key(EditOf(Probe::LastPageEdit(d)), Qt::Key_Down);
+        EXPECT_EQ(Text(Probe::LastPageEdit(d)), "999999");
+        Key(EditOf(Probe::LastPageEdit(d)), Qt::Key_Down);
+        EXPECT_EQ(Probe::WorkingCopy(d).LastPage(), 999998);
         // Double clicks: the last boxes to the top, the others to 1.
         for (toolkit::SpinEdit* box :
-             {d.SpinEdit6, d.SpinEdit7, d.SpinEdit8, d.SpinEdit9, d.SpinEdit10, d.SpinEdit11}) {
+             {Probe::StartPageEdit(d), Probe::LastPageEdit(d), Probe::FirstPageNumberEdit(d), Probe::StartLineEdit(d),
+              Probe::LastLineEdit(d), Probe::FirstLineNumberEdit(d)}) {
             Paste(box, "5");
             DoubleClick(box);
-            EXPECT_EQ(Text(box), box == d.SpinEdit7 || box == d.SpinEdit10 ? "999999" : "1")
+            EXPECT_EQ(Text(box), box == Probe::LastPageEdit(d) || box == Probe::LastLineEdit(d) ? "999999" : "1")
                 << box->objectName().toStdString();
         }
-        EXPECT_EQ(d.StringsPrinter1->FirstLineNumber(), 1);
-        EXPECT_EQ(d.StringsPrinter1->LastLine(), 999999);
+        EXPECT_EQ(Probe::WorkingCopy(d).FirstLineNumber(), 1);
+        EXPECT_EQ(Probe::WorkingCopy(d).LastLine(), 999999);
     });
-    EXPECT_FALSE(TFormStringsPrint::ExecuteStringsPrint(&stored, &lines, printer));
+    EXPECT_FALSE(PrintSettingsDialog::ExecuteStringsPrint(&stored, &lines, printer));
 }
 
-TEST_F(PrintSettingsDialog, RangeOptionEnablesTheRowAndSetsTheFirstNumber) {
+TEST_F(PrintSettingsDialogTest, RangeOptionEnablesTheRowAndSetsTheFirstNumber) {
     TStringsPrinter stored;
-    WhenShown([&](TFormStringsPrint& d) {
+    WhenShown([&](PrintSettingsDialog& d) {
         struct Row {
             toolkit::RadioGroup* group;
             QLabel *startLabel, *lastLabel;
@@ -343,11 +352,13 @@ TEST_F(PrintSettingsDialog, RangeOptionEnablesTheRowAndSetsTheFirstNumber) {
             std::function<TStringsPrinterRangeOption()> option;
             std::function<int32_t()> firstNumber;
         } rows[] = {
-            {d.RadioGroup5, d.Label18, d.Label19, d.SpinEdit6, d.SpinEdit7, d.SpinEdit8,
-             [&] { return d.StringsPrinter1->RangeOption(); }, [&] { return d.StringsPrinter1->FirstPageNumber(); }},
-            {d.RadioGroup6, d.Label21, d.Label22, d.SpinEdit9, d.SpinEdit10, d.SpinEdit11,
-             [&] { return d.StringsPrinter1->LineRangeOption(); },
-             [&] { return d.StringsPrinter1->FirstLineNumber(); }},
+            {Probe::PageRangeGroup(d), Probe::StartPageLabel(d), Probe::LastPageLabel(d), Probe::StartPageEdit(d),
+             Probe::LastPageEdit(d), Probe::FirstPageNumberEdit(d), [&] { return Probe::WorkingCopy(d).RangeOption(); },
+             [&] { return Probe::WorkingCopy(d).FirstPageNumber(); }},
+            {Probe::LineRangeGroup(d), Probe::StartLineLabel(d), Probe::LastLineLabel(d), Probe::StartLineEdit(d),
+             Probe::LastLineEdit(d), Probe::FirstLineNumberEdit(d),
+             [&] { return Probe::WorkingCopy(d).LineRangeOption(); },
+             [&] { return Probe::WorkingCopy(d).FirstLineNumber(); }},
         };
         for (Row& r : rows) {
             SCOPED_TRACE(r.group->objectName().toStdString());
@@ -369,39 +380,40 @@ TEST_F(PrintSettingsDialog, RangeOptionEnablesTheRowAndSetsTheFirstNumber) {
                 EXPECT_FALSE(w->isEnabled());
         }
     });
-    EXPECT_FALSE(TFormStringsPrint::ExecuteStringsPrint(&stored, &lines, printer));
+    EXPECT_FALSE(PrintSettingsDialog::ExecuteStringsPrint(&stored, &lines, printer));
 }
 
-TEST_F(PrintSettingsDialog, UserChangesReachTheCopyAndOkHandsThemBack) {
+TEST_F(PrintSettingsDialogTest, UserChangesReachTheCopyAndOkHandsThemBack) {
     TStringsPrinter stored;
     stored.Font().SetSize(10);
-    WhenShown([&](TFormStringsPrint& d) {
+    WhenShown([&](PrintSettingsDialog& d) {
         // Every length box, clamped through its property; the box itself
         // keeps 0..100 once left.
-        for (toolkit::SpinEdit* box : {d.SpinEdit1, d.SpinEdit2, d.SpinEdit3, d.SpinEdit4, d.SpinEdit12, d.SpinEdit5})
+        for (toolkit::SpinEdit* box : {Probe::LeftMarginEdit(d), Probe::RightMarginEdit(d), Probe::TopMarginEdit(d),
+                                       Probe::BottomMarginEdit(d), Probe::LineMarginEdit(d), Probe::ColumnSpaceEdit(d)})
             Paste(box, "37");
-        Paste(d.SpinEdit4, "150");
-        EXPECT_EQ(d.StringsPrinter1->MarginBottom(), 100);
-        d.SpinEdit4->setFocus();
-        d.SpinEdit1->setFocus();
-        EXPECT_EQ(Text(d.SpinEdit4), "100");
-        Key(EditOf(d.SpinEdit3), Qt::Key_Up);
-        d.ComboBox1->setFocus();
-        Key(d.ComboBox1, Qt::Key_Down);  // none selected: the first
-        Key(d.ComboBox1, Qt::Key_Down);
-        Key(d.ComboBox2, Qt::Key_Down);
-        d.RadioGroup1->Button(2)->click();
-        d.RadioGroup2->Button(1)->click();
-        d.RadioGroup3->Button(3)->click();
-        d.RadioGroup4->Button(1)->click();
-        d.CheckBox1->click();
-        d.CheckBox2->click();
-        d.Edit1->setFocus();
-        Type(d.Edit1, "%p");
-        d.Edit2->insert(QString::fromUtf8("頁 %t"));
-        d.Button1->click();
+        Paste(Probe::BottomMarginEdit(d), "150");
+        EXPECT_EQ(Probe::WorkingCopy(d).MarginBottom(), 100);
+        Probe::BottomMarginEdit(d)->setFocus();
+        Probe::LeftMarginEdit(d)->setFocus();
+        EXPECT_EQ(Text(Probe::BottomMarginEdit(d)), "100");
+        Key(EditOf(Probe::TopMarginEdit(d)), Qt::Key_Up);
+        Probe::FontNameCombo(d)->setFocus();
+        Key(Probe::FontNameCombo(d), Qt::Key_Down);  // none selected: the first
+        Key(Probe::FontNameCombo(d), Qt::Key_Down);
+        Key(Probe::FontSizeCombo(d), Qt::Key_Down);
+        Probe::ColumnsGroup(d)->Button(2)->click();
+        Probe::HeaderAlignGroup(d)->Button(1)->click();
+        Probe::FooterAlignGroup(d)->Button(3)->click();
+        Probe::PageOptionGroup(d)->Button(1)->click();
+        Probe::LineNumberCheck(d)->click();
+        Probe::WordBreakCheck(d)->click();
+        Probe::HeaderEdit(d)->setFocus();
+        Type(Probe::HeaderEdit(d), "%p");
+        Probe::FooterEdit(d)->insert(QString::fromUtf8("頁 %t"));
+        Probe::OkButton(d)->click();
     });
-    ASSERT_TRUE(TFormStringsPrint::ExecuteStringsPrint(&stored, &lines, printer));
+    ASSERT_TRUE(PrintSettingsDialog::ExecuteStringsPrint(&stored, &lines, printer));
     EXPECT_EQ(stored.MarginLeft(), 37);
     EXPECT_EQ(stored.MarginRight(), 37);
     EXPECT_EQ(stored.MarginTop(), 38);
@@ -420,35 +432,35 @@ TEST_F(PrintSettingsDialog, UserChangesReachTheCopyAndOkHandsThemBack) {
     EXPECT_EQ(stored.Footer(), Sjis("頁 %t"));
 }
 
-TEST_F(PrintSettingsDialog, CancelAfterPreviewKeepsTheCallersSettings) {
+TEST_F(PrintSettingsDialogTest, CancelAfterPreviewKeepsTheCallersSettings) {
     TStringsPrinter stored;
     stored.SetMarginLeft(5);
-    TFormStringsPrint dialog(printer);
+    PrintSettingsDialog dialog(printer);
     auto probe = std::make_unique<ProbePrinter>();
     ProbePrinter& copy = *probe;
-    dialog.StringsPrinter1 = std::move(probe);
-    WhenShown([&](TFormStringsPrint& d) {
-        Paste(d.SpinEdit1, "20");
-        d.Button6->click();
+    Probe::ReplaceWorkingCopy(dialog, std::move(probe));
+    WhenShown([&](PrintSettingsDialog& d) {
+        Paste(Probe::LeftMarginEdit(d), "20");
+        Probe::PreviewButton(d)->click();
         EXPECT_EQ(copy.previews, 1);
         EXPECT_EQ(copy.MarginLeft(), 20);  // the preview sees the edited copy
         EXPECT_TRUE(d.isVisible());
-        d.Button2->click();
+        Probe::CancelButton(d)->click();
     });
     EXPECT_FALSE(dialog.Execute(stored, &lines));
     EXPECT_EQ(stored.MarginLeft(), 5);
 }
 
-TEST_F(PrintSettingsDialog, PrintCancelledWhileBuildingPagesStaysOpen) {
+TEST_F(PrintSettingsDialogTest, PrintCancelledWhileBuildingPagesStaysOpen) {
     TStringsPrinter stored;
-    TFormStringsPrint dialog(printer);
+    PrintSettingsDialog dialog(printer);
     auto probe = std::make_unique<ProbePrinter>();
     ProbePrinter& copy = *probe;
     copy.cancelPages = true;
-    dialog.StringsPrinter1 = std::move(probe);
-    WhenShown([&](TFormStringsPrint& d) {
-        Paste(d.SpinEdit1, "20");
-        d.Button5->click();
+    Probe::ReplaceWorkingCopy(dialog, std::move(probe));
+    WhenShown([&](PrintSettingsDialog& d) {
+        Paste(Probe::LeftMarginEdit(d), "20");
+        Probe::PrintButton(d)->click();
         EXPECT_EQ(copy.prints, 1);
         EXPECT_TRUE(d.isVisible());
         EXPECT_EQ(printer.begun, 0);
@@ -458,32 +470,32 @@ TEST_F(PrintSettingsDialog, PrintCancelledWhileBuildingPagesStaysOpen) {
     EXPECT_EQ(stored.MarginLeft(), 0);
 }
 
-TEST_F(PrintSettingsDialog, ProgressTakesClicksAndCancelStopsTheBuild) {
+TEST_F(PrintSettingsDialogTest, ProgressTakesClicksAndCancelStopsTheBuild) {
     // Print, then Preview: the progress belongs to the settings dialog, is not
     // blocked by it, and its Cancel ends the build with the dialog still open.
     for (const bool print : {true, false}) {
         SCOPED_TRACE(print ? "Print" : "Preview");
         TStringsPrinter stored;
-        TFormStringsPrint dialog(printer);
+        PrintSettingsDialog dialog(printer);
         int previews = 0;
         QTimer previewGuard;  // a preview that opens anyway is counted and closed
         QObject::connect(&previewGuard, &QTimer::timeout, [&] {
-            if (auto* preview = dynamic_cast<TFormStrPreview*>(QApplication::activeModalWidget())) {
+            if (auto* preview = dynamic_cast<PreviewWindow*>(QApplication::activeModalWidget())) {
                 ++previews;
                 preview->close();
             }
         });
         previewGuard.start(10);
-        WhenShown([&](TFormStringsPrint& d) {
+        WhenShown([&](PrintSettingsDialog& d) {
             QTimer::singleShot(0, [&] {
-                TFormStrProgress* progress = ShownProgress();
+                PrintProgressDialog* progress = ShownProgress();
                 ASSERT_NE(progress, nullptr);
                 EXPECT_EQ(progress->parentWidget(), &d);
                 EXPECT_TRUE(TakesUserInput(progress));
                 EXPECT_FALSE(TakesUserInput(&d));  // no second Print while this one runs
-                progress->Button1->click();
+                ProgressProbe::CancelButton(*progress)->click();
             });
-            (print ? d.Button5 : d.Button6)->click();
+            (print ? Probe::PrintButton(d) : Probe::PreviewButton(d))->click();
             EXPECT_TRUE(d.isVisible());
             EXPECT_EQ(ShownProgress(), nullptr);
         });
@@ -493,7 +505,7 @@ TEST_F(PrintSettingsDialog, ProgressTakesClicksAndCancelStopsTheBuild) {
     }
 }
 
-TEST_F(PrintSettingsDialog, SendingShowsPagesAndCancelDropsTheJob) {
+TEST_F(PrintSettingsDialogTest, SendingShowsPagesAndCancelDropsTheJob) {
     toolkit::StringList many;
     for (int i = 0; i < 1000; ++i) many.Add("line " + std::to_string(i));
     std::string label;
@@ -501,18 +513,18 @@ TEST_F(PrintSettingsDialog, SendingShowsPagesAndCancelDropsTheJob) {
     bool reachable = false;
     printer.onNewPage = [&] {
         if (printer.newPages != 2) return;  // the third sheet is about to be drawn
-        TFormStrProgress* progress = ShownProgress();
+        PrintProgressDialog* progress = ShownProgress();
         ASSERT_NE(progress, nullptr);
-        label = toolkit::QStringToSjis(progress->Label1->text());
-        bar = progress->ProgressBar1->value();
+        label = toolkit::QStringToSjis(ProgressProbe::CaptionLabel(*progress)->text());
+        bar = ProgressProbe::ProgressBar(*progress)->value();
         reachable = TakesUserInput(progress);
-        progress->Button1->click();
+        ProgressProbe::CancelButton(*progress)->click();
     };
     TStringsPrinter stored;
-    TFormStringsPrint dialog(printer);
+    PrintSettingsDialog dialog(printer);
     int sheets = 0;
-    WhenShown([&](TFormStringsPrint& d) {
-        d.Button5->click();
+    WhenShown([&](PrintSettingsDialog& d) {
+        Probe::PrintButton(d)->click();
         EXPECT_TRUE(d.isVisible());  // a cancelled print is no finished print
         EXPECT_EQ(ShownProgress(), nullptr);
         sheets = printer.sheets.Sheet() + 1;
@@ -532,13 +544,13 @@ TEST_F(PrintSettingsDialog, SendingShowsPagesAndCancelDropsTheJob) {
     EXPECT_EQ(sheets, 3);
 }
 
-TEST_F(PrintSettingsDialog, FinishedPrintClosesWithOk) {
+TEST_F(PrintSettingsDialogTest, FinishedPrintClosesWithOk) {
     TStringsPrinter stored;
-    WhenShown([&](TFormStringsPrint& d) {
-        Paste(d.SpinEdit1, "20");
-        d.Button5->click();
+    WhenShown([&](PrintSettingsDialog& d) {
+        Paste(Probe::LeftMarginEdit(d), "20");
+        Probe::PrintButton(d)->click();
     });
-    EXPECT_TRUE(TFormStringsPrint::ExecuteStringsPrint(&stored, &lines, printer));
+    EXPECT_TRUE(PrintSettingsDialog::ExecuteStringsPrint(&stored, &lines, printer));
     EXPECT_EQ(printer.begun, 1);
     EXPECT_EQ(printer.ended, 1);
     EXPECT_EQ(JoinedText(printer.sheets.Items()), "onetwo");
@@ -546,61 +558,63 @@ TEST_F(PrintSettingsDialog, FinishedPrintClosesWithOk) {
     EXPECT_TRUE(boxes.empty());
 }
 
-TEST_F(PrintSettingsDialog, PrintErrorIsShownAndOkStays) {
+TEST_F(PrintSettingsDialogTest, PrintErrorIsShownAndOkStays) {
     printer.usable = false;  // the job cannot start
     TStringsPrinter stored;
-    WhenShown([&](TFormStringsPrint& d) {
-        Paste(d.SpinEdit2, "9");
-        d.Button5->click();
+    WhenShown([&](PrintSettingsDialog& d) {
+        Paste(Probe::RightMarginEdit(d), "9");
+        Probe::PrintButton(d)->click();
     });
-    EXPECT_TRUE(TFormStringsPrint::ExecuteStringsPrint(&stored, &lines, printer));
+    EXPECT_TRUE(PrintSettingsDialog::ExecuteStringsPrint(&stored, &lines, printer));
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_NE(boxes[0].find("no printer"), std::string::npos);
     EXPECT_EQ(stored.MarginRight(), 9);
 }
 
-TEST_F(PrintSettingsDialog, WithoutLinesThePrinterControlsAreOffAndOkStillHandsBack) {
+TEST_F(PrintSettingsDialogTest, WithoutLinesThePrinterControlsAreOffAndOkStillHandsBack) {
     TStringsPrinter stored;
-    WhenShown([&](TFormStringsPrint& d) {
-        for (QWidget* w :
-             std::initializer_list<QWidget*>{d.Label5, d.Label6, d.Label12, d.Button4, d.Button5, d.Button6})
+    WhenShown([&](PrintSettingsDialog& d) {
+        for (QWidget* w : std::initializer_list<QWidget*>{Probe::PrinterNameLabel(d), Probe::OrientationLabel(d),
+                                                          Probe::PaperSizeLabel(d), Probe::PrinterSetupButton(d),
+                                                          Probe::PrintButton(d), Probe::PreviewButton(d)})
             EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
-        Paste(d.SpinEdit3, "7");
-        d.Button1->click();
+        Paste(Probe::TopMarginEdit(d), "7");
+        Probe::OkButton(d)->click();
     });
-    EXPECT_TRUE(TFormStringsPrint::ExecuteStringsPrint(&stored, nullptr, printer));
+    EXPECT_TRUE(PrintSettingsDialog::ExecuteStringsPrint(&stored, nullptr, printer));
     EXPECT_EQ(stored.MarginTop(), 7);
 }
 
-TEST_F(PrintSettingsDialog, EnterAndEscapeEndNothing) {
+TEST_F(PrintSettingsDialogTest, EnterAndEscapeEndNothing) {
     ProbePrinter stored;
-    WhenShown([&](TFormStringsPrint& d) {
-        for (QWidget* w :
-             std::initializer_list<QWidget*>{EditOf(d.SpinEdit1), EditOf(d.SpinEdit6), d.Edit1, d.ComboBox1, d.Button5,
-                                             d.Button1, d.CheckBox1, d.RadioGroup1->Button(0)}) {
+    WhenShown([&](PrintSettingsDialog& d) {
+        for (QWidget* w : std::initializer_list<QWidget*>{
+                 EditOf(Probe::LeftMarginEdit(d)), EditOf(Probe::StartPageEdit(d)), Probe::HeaderEdit(d),
+                 Probe::FontNameCombo(d), Probe::PrintButton(d), Probe::OkButton(d), Probe::LineNumberCheck(d),
+                 Probe::ColumnsGroup(d)->Button(0)}) {
             w->setFocus();
             for (int key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) Key(w, key);
             EXPECT_TRUE(d.isVisible()) << w->objectName().toStdString();
         }
         EXPECT_EQ(printer.begun, 0);
-        d.Button2->click();
+        Probe::CancelButton(d)->click();
     });
-    EXPECT_FALSE(TFormStringsPrint::ExecuteStringsPrint(&stored, &lines, printer));
+    EXPECT_FALSE(PrintSettingsDialog::ExecuteStringsPrint(&stored, &lines, printer));
 }
 
-TEST_F(PrintSettingsDialog, TabOrder) {
+TEST_F(PrintSettingsDialogTest, TabOrder) {
     TStringsPrinter stored;
     stored.SetRangeOption(roLimited);
     stored.SetLineRangeOption(roLimited);
     std::vector<std::string> visited;
-    WhenShown([&](TFormStringsPrint& d) {
+    WhenShown([&](PrintSettingsDialog& d) {
         const std::set<QString> controls = [&] {
             std::set<QString> names;
             for (QWidget* w : d.findChildren<QWidget*>())
                 if (w->parentWidget() == &d && !w->objectName().isEmpty()) names.insert(w->objectName());
             return names;
         }();
-        d.Button4->setFocus();
+        Probe::PrinterSetupButton(d)->setFocus();
         for (int i = 0; i < 31; ++i) {
             QWidget* w = d.focusWidget();
             while (w && !controls.count(w->objectName())) w = w->parentWidget();
@@ -608,17 +622,19 @@ TEST_F(PrintSettingsDialog, TabOrder) {
             Key(d.focusWidget(), Qt::Key_Tab);
         }
     });
-    EXPECT_FALSE(TFormStringsPrint::ExecuteStringsPrint(&stored, &lines, printer));
+    EXPECT_FALSE(PrintSettingsDialog::ExecuteStringsPrint(&stored, &lines, printer));
     const std::vector<std::string> expected = {
-        "Button4",     "ComboBox1", "ComboBox2", "SpinEdit1",   "SpinEdit2", "SpinEdit3",   "SpinEdit4",
-        "RadioGroup1", "SpinEdit5", "CheckBox1", "RadioGroup2", "Edit1",     "RadioGroup3", "Edit2",
-        "Button5",     "Button6",   "Button1",   "Button2",     "Button3",   "RadioGroup4", "RadioGroup5",
-        "SpinEdit6",   "SpinEdit7", "SpinEdit8", "RadioGroup6", "SpinEdit9", "SpinEdit10",  "SpinEdit11",
-        "SpinEdit12",  "CheckBox2", "Button4"};
+        "printerSetupButton", "fontNameCombo",    "fontSizeCombo",       "leftMarginEdit",      "rightMarginEdit",
+        "topMarginEdit",      "bottomMarginEdit", "columnsGroup",        "columnSpaceEdit",     "lineNumberCheck",
+        "headerAlignGroup",   "headerEdit",       "footerAlignGroup",    "footerEdit",          "printButton",
+        "previewButton",      "okButton",         "cancelButton",        "helpButton",          "pageOptionGroup",
+        "pageRangeGroup",     "startPageEdit",    "lastPageEdit",        "firstPageNumberEdit", "lineRangeGroup",
+        "startLineEdit",      "lastLineEdit",     "firstLineNumberEdit", "lineMarginEdit",      "wordBreakCheck",
+        "printerSetupButton"};
     EXPECT_EQ(visited, expected);
 }
 
-TEST_F(PrintSettingsDialog, HelpAndPrinterSetting) {
+TEST_F(PrintSettingsDialogTest, HelpAndPrinterSetting) {
     const QString oldName = QCoreApplication::applicationName();
     QCoreApplication::setApplicationName(QString::fromUtf8("QIBビューワ"));
     int setups = 0;
@@ -629,15 +645,15 @@ TEST_F(PrintSettingsDialog, HelpAndPrinterSetting) {
         return false;  // cancelled: the labels are refreshed all the same
     });
     TStringsPrinter stored;
-    WhenShown([&](TFormStringsPrint& d) {
-        d.Button3->click();
-        d.Button4->click();
+    WhenShown([&](PrintSettingsDialog& d) {
+        Probe::HelpButton(d)->click();
+        Probe::PrinterSetupButton(d)->click();
         EXPECT_EQ(setups, 1);
-        EXPECT_EQ(Text(d.Label5), "Other");
-        EXPECT_EQ(Text(d.Label6), "poLandscape");
+        EXPECT_EQ(Text(Probe::PrinterNameLabel(d)), "Other");
+        EXPECT_EQ(Text(Probe::OrientationLabel(d)), "poLandscape");
         EXPECT_TRUE(d.isVisible());
     });
-    EXPECT_FALSE(TFormStringsPrint::ExecuteStringsPrint(&stored, &lines, printer));
+    EXPECT_FALSE(PrintSettingsDialog::ExecuteStringsPrint(&stored, &lines, printer));
     QCoreApplication::setApplicationName(oldName);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0], Sjis("QIBビューワ|Header, Footer に利用出来るキーワードは以下の通りです。\r\n\r\n"

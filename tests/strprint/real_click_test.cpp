@@ -15,8 +15,10 @@
 
 #include "preview_window.h"
 #include "print_settings_dialog.h"
+#include "print_settings_dialog_probe.h"
 #include "print_test_support.h"
 #include "progress_dialog.h"
+#include "progress_dialog_probe.h"
 #include "qt_text.h"
 #include "real_click.h"
 #include "sjis_unicode.h"
@@ -46,9 +48,10 @@ protected:
     // Clicks the settings dialog's button, then the progress dialog's Cancel
     // once its caption begins with stage (Shift_JIS); then ends the dialog
     // with Cancel. A preview that opens is counted and closed.
-    Outcome Run(QPushButton* TFormStringsPrint::*button, const std::string& stage, const char* shot = nullptr) {
+    Outcome Run(QPushButton* (*button)(const PrintSettingsDialog&), const std::string& stage,
+                const char* shot = nullptr) {
         TStringsPrinter stored;
-        TFormStringsPrint dialog(printer);
+        PrintSettingsDialog dialog(printer);
         Outcome o;
         int step = 0;
         bool busy = false;
@@ -58,23 +61,24 @@ protected:
         QObject::connect(&watch, &QTimer::timeout, [&] {
             if (busy) return;
             busy = true;
-            if (auto* preview = dynamic_cast<TFormStrPreview*>(QApplication::activeModalWidget())) {
+            if (auto* preview = dynamic_cast<PreviewWindow*>(QApplication::activeModalWidget())) {
                 ++o.previews;
                 preview->close();
             }
-            TFormStrProgress* progress = real_click::ShownWindow<TFormStrProgress>();
+            PrintProgressDialog* progress = real_click::ShownWindow<PrintProgressDialog>();
             if (step == 0 && dialog.isVisible() && real_click::WaitShown(&dialog)) {
                 step = 1;
-                real_click::Click(dialog.*button);
+                real_click::Click(button(dialog));
             } else if (step == 1 && progress &&
-                       toolkit::QStringToSjis(progress->Label1->text()).rfind(stage, 0) == 0 &&
+                       toolkit::QStringToSjis(PrintProgressDialogProbe::CaptionLabel(*progress)->text())
+                               .rfind(stage, 0) == 0 &&
                        real_click::WaitShown(progress)) {
                 step = 2;
                 o.cancelClicked = true;
                 // QIB_SCREENSHOTS=DIR keeps the screen as the user sees it then.
                 if (const char* dir = std::getenv("QIB_SCREENSHOTS"); dir && shot)
                     progress->screen()->grabWindow(0).save(QString::fromLocal8Bit(dir) + "/" + shot);
-                real_click::Click(progress->Button1);
+                real_click::Click(PrintProgressDialogProbe::CancelButton(*progress));
             } else if (step == 2 && !progress) {
                 step = 3;
                 o.openAfterCancel = dialog.isVisible();
@@ -95,7 +99,8 @@ protected:
 }  // namespace
 
 TEST_F(RealClick, CancelWhilePrintingPagesAreBuiltKeepsTheDialogOpen) {
-    const Outcome o = Run(&TFormStringsPrint::Button5, toolkit::SjisFromUtf8("印刷中"), "progress_building.png");
+    const Outcome o =
+        Run(&PrintSettingsDialogProbe::PrintButton, toolkit::SjisFromUtf8("印刷中"), "progress_building.png");
     EXPECT_TRUE(o.cancelClicked);
     EXPECT_TRUE(o.openAfterCancel);
     EXPECT_FALSE(o.result);
@@ -103,7 +108,7 @@ TEST_F(RealClick, CancelWhilePrintingPagesAreBuiltKeepsTheDialogOpen) {
 }
 
 TEST_F(RealClick, CancelWhilePreviewPagesAreBuiltOpensNoWindow) {
-    const Outcome o = Run(&TFormStringsPrint::Button6, toolkit::SjisFromUtf8("プレビューを作成中"));
+    const Outcome o = Run(&PrintSettingsDialogProbe::PreviewButton, toolkit::SjisFromUtf8("プレビューを作成中"));
     EXPECT_TRUE(o.cancelClicked);
     EXPECT_TRUE(o.openAfterCancel);
     EXPECT_EQ(o.previews, 0);
@@ -112,7 +117,8 @@ TEST_F(RealClick, CancelWhilePreviewPagesAreBuiltOpensNoWindow) {
 TEST_F(RealClick, CancelWhileSendingDropsTheJob) {
     // Sheets that take a while to send, as a real queue's do.
     printer.onNewPage = [] { std::this_thread::sleep_for(std::chrono::milliseconds(20)); };
-    const Outcome o = Run(&TFormStringsPrint::Button5, toolkit::SjisFromUtf8("印刷中 ("), "progress_sending.png");
+    const Outcome o =
+        Run(&PrintSettingsDialogProbe::PrintButton, toolkit::SjisFromUtf8("印刷中 ("), "progress_sending.png");
     EXPECT_TRUE(o.cancelClicked);
     EXPECT_TRUE(o.openAfterCancel);
     EXPECT_FALSE(o.result);

@@ -18,6 +18,7 @@
 #include "canvas.h"
 #include "font_lists.h"
 #include "print_settings_dialog.h"
+#include "print_settings_dialog_probe.h"
 #include "print_test_support.h"
 #include "qt_text.h"
 #include "sjis_unicode.h"
@@ -25,6 +26,8 @@
 #include "strings_printer.h"
 
 namespace {
+
+using Probe = PrintSettingsDialogProbe;
 
 std::string Sjis(const char* utf8) { return toolkit::SjisFromUtf8(utf8); }
 
@@ -41,7 +44,7 @@ bool HaveIpaGothic() { return QFontDatabase::hasFamily(QStringLiteral("IPAGothic
 
 TEST(SettingsDialogLook, CaptionsShowWholeLeftOfTheirEdits) {
     FakePrinter printer;
-    TFormStringsPrint dialog(printer);
+    PrintSettingsDialog dialog(printer);
     struct Pair {
         QLabel* label;
         QLineEdit* edit;
@@ -49,8 +52,9 @@ TEST(SettingsDialogLook, CaptionsShowWholeLeftOfTheirEdits) {
         QPoint labelAt;
         QRect editAt;
     };
-    const Pair pairs[] = {{dialog.Label8, dialog.Edit1, "Header string:", {23, 371}, {98, 368, 142, 20}},
-                          {dialog.Label9, dialog.Edit2, "Footer string:", {248, 371}, {323, 368, 142, 20}}};
+    const Pair pairs[] = {
+        {Probe::HeaderLabel(dialog), Probe::HeaderEdit(dialog), "Header string:", {23, 371}, {98, 368, 142, 20}},
+        {Probe::FooterLabel(dialog), Probe::FooterEdit(dialog), "Footer string:", {248, 371}, {323, 368, 142, 20}}};
     for (const Pair& p : pairs) {
         EXPECT_EQ(p.label->text(), QLatin1String(p.caption));
         EXPECT_EQ(p.label->pos(), p.labelAt) << p.caption;
@@ -63,7 +67,7 @@ TEST(SettingsDialogLook, CaptionsShowWholeLeftOfTheirEdits) {
 
 TEST(SettingsDialogLook, SpinBoxesAreFramedWholeWithTheArrowsAsTallAsTheField) {
     FakePrinter printer;
-    TFormStringsPrint dialog(printer);
+    PrintSettingsDialog dialog(printer);
     const auto boxes = dialog.findChildren<toolkit::SpinEdit*>();
     ASSERT_EQ(boxes.size(), 12);
     for (toolkit::SpinEdit* box : boxes) {
@@ -136,15 +140,15 @@ TEST(SettingsDialogLook, JapaneseFamilyNamesAreOfferedAndPrintWithTheirFont) {
     toolkit::StringList lines;
     lines.Add("one");
     QTimer::singleShot(0, [] {
-        auto* d = dynamic_cast<TFormStringsPrint*>(QApplication::activeModalWidget());
+        auto* d = dynamic_cast<PrintSettingsDialog*>(QApplication::activeModalWidget());
         ASSERT_NE(d, nullptr);
-        const int index = d->ComboBox1->findText(QString::fromUtf8("IPAゴシック"), Qt::MatchExactly);
+        const int index = Probe::FontNameCombo(*d)->findText(QString::fromUtf8("IPAゴシック"), Qt::MatchExactly);
         ASSERT_GE(index, 0);
-        d->ComboBox1->setCurrentIndex(index);
-        emit d->ComboBox1->activated(index);
-        d->Button1->click();
+        Probe::FontNameCombo(*d)->setCurrentIndex(index);
+        emit Probe::FontNameCombo(*d)->activated(index);
+        Probe::OkButton(*d)->click();
     });
-    ASSERT_TRUE(TFormStringsPrint::ExecuteStringsPrint(&stored, &lines, device));
+    ASSERT_TRUE(PrintSettingsDialog::ExecuteStringsPrint(&stored, &lines, device));
     EXPECT_EQ(stored.Font().Name, Sjis("IPAゴシック"));
     EXPECT_EQ(ResolvedFamily(stored.Font().Name), ipaGothic);
 }

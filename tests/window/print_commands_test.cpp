@@ -156,7 +156,7 @@ TEST(PrintCommands, WithoutAReadmeThePrintCommandDoesNothing) {
 TEST(PrintCommands, WithoutAPrinterObjectTheDialogAbortsSilently) {
     MessageLog log;
     FakePrinter printer;
-    EXPECT_THROW(TFormStringsPrint::ExecuteStringsPrint(nullptr, nullptr, printer), toolkit::Abort);
+    EXPECT_THROW(PrintSettingsDialog::ExecuteStringsPrint(nullptr, nullptr, printer), toolkit::Abort);
     toolkit::ShowErrorBox(nullptr, toolkit::Abort());
     EXPECT_TRUE(log.messages.empty());
 }

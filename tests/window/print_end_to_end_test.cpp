@@ -9,6 +9,8 @@
 
 #include "app_printer.h"
 #include "cups_queue.h"
+#include "print_settings_dialog.h"
+#include "print_settings_dialog_probe.h"
 #include "strings_printer.h"
 #include "window_test_support.h"
 
@@ -33,12 +35,10 @@ TEST(PrintEndToEnd, PrintCommandThroughTheDialogReachesThePrinter) {
     const std::set<fs::path> before = PdfFiles(out);
     bool clicked = false;
     QTimer::singleShot(0, [&] {
-        QWidget* dialog = QApplication::activeModalWidget();
+        auto* dialog = dynamic_cast<PrintSettingsDialog*>(QApplication::activeModalWidget());
         ASSERT_NE(dialog, nullptr);
-        auto* print = dialog->findChild<QPushButton*>(QStringLiteral("Button5"));
-        ASSERT_NE(print, nullptr);
         clicked = true;
-        print->click();
+        PrintSettingsDialogProbe::PrintButton(*dialog)->click();
     });
     PrintMailsAction(form)->trigger();
     ASSERT_TRUE(clicked);

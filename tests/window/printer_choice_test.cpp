@@ -9,6 +9,7 @@
 
 #include "../strprint/print_test_support.h"
 #include "print_settings_dialog.h"
+#include "print_settings_dialog_probe.h"
 #include "save_file_dialog.h"
 #include "strings_printer.h"
 #include "viewer_settings.h"
@@ -173,11 +174,11 @@ TEST(PrinterChoice, WithoutAQueueThePrintCommandWritesTheChosenPdf) {
     MailList(form)->SetSelected(1, true);
     bool clicked = false;
     QTimer::singleShot(0, [&] {
-        auto* dialog = dynamic_cast<TFormStringsPrint*>(QApplication::activeModalWidget());
+        auto* dialog = dynamic_cast<PrintSettingsDialog*>(QApplication::activeModalWidget());
         ASSERT_NE(dialog, nullptr);
-        dialog->StringsPrinter1->ShowProgressDialog = false;
+        PrintSettingsDialogProbe::WorkingCopy(*dialog).ShowProgressDialog = false;
         clicked = true;
-        dialog->Button5->click();
+        PrintSettingsDialogProbe::PrintButton(*dialog)->click();
     });
     PrintMailsAction(form)->trigger();
     ASSERT_TRUE(clicked);

@@ -12,7 +12,9 @@
 
 #include "../strprint/print_test_support.h"
 #include "print_settings_dialog.h"
+#include "print_settings_dialog_probe.h"
 #include "progress_dialog.h"
+#include "progress_dialog_probe.h"
 #include "real_click.h"
 #include "window_test_support.h"
 
@@ -43,17 +45,17 @@ TEST(RealClick, CancelAfterThePrintCommandKeepsTheDialogOpenAndPrintsNothing) {
     QObject::connect(&watch, &QTimer::timeout, [&] {
         if (busy) return;
         busy = true;
-        auto* dialog = dynamic_cast<TFormStringsPrint*>(QApplication::activeModalWidget());
-        auto* progress = real_click::ShownWindow<TFormStrProgress>();
+        auto* dialog = dynamic_cast<PrintSettingsDialog*>(QApplication::activeModalWidget());
+        auto* progress = real_click::ShownWindow<PrintProgressDialog>();
         if (step == 0 && real_click::WaitShown(&form)) {
             step = 1;
             real_click::Click(PrintButton(form));
         } else if (step == 1 && dialog && real_click::WaitShown(dialog)) {
             step = 2;
-            real_click::Click(dialog->Button5);
+            real_click::Click(PrintSettingsDialogProbe::PrintButton(*dialog));
         } else if (step == 2 && progress && real_click::WaitShown(progress)) {
             step = 3;
-            real_click::Click(progress->Button1);
+            real_click::Click(PrintProgressDialogProbe::CancelButton(*progress));
         } else if (step == 3 && !progress) {
             step = 4;
             openAfterCancel = dialog != nullptr;
