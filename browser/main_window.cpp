@@ -94,7 +94,10 @@ MainWindow::MainWindow(const std::string& folder, const AppFiles& files, QWidget
     rememberOpened_ = true;
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow() {
+    // A job still running ends with the model; its busy cursor goes with the window.
+    if (folderModel_->Busy()) QApplication::restoreOverrideCursor();
+}
 
 void MainWindow::ShowCommandError(const std::exception& error) { ShowMailErrorBox(this, error); }
 

@@ -35,7 +35,6 @@ class HeaderListBox;
 class StringList;
 class HintTracker;
 class PrinterDevice;
-class PrinterDevice;
 class SplitterBar;
 }  // namespace toolkit
 
@@ -49,7 +48,7 @@ public:
     // The mails of folder, with the settings file and read-me where files says.
     // A scan of that folder already started is taken instead of a new one.
     MainWindow(const std::string& folder, const AppFiles& files, QWidget* parent = nullptr,
-           BackgroundScan* startedScan = nullptr);
+               BackgroundScan* startedScan = nullptr);
     ~MainWindow() override;
 
     // The folder shown, with a trailing separator.
