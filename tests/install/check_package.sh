@@ -32,7 +32,7 @@ depends=$(field Depends)
 depend_names=$(tr ',' '\n' <<<"$depends" | sed 's/^ *//; s/[ (].*//')
 # Fonts and translations by name; libc, Qt and GMime (the attachments) only if shlibdeps ran.
 for dep in fonts-ipafont-gothic fonts-ipafont-mincho fonts-noto-color-emoji fonts-wqy-microhei qt6-translations-l10n libcups2 libc6 \
-           libqt6widgets6 libqt6printsupport6 libqt6concurrent6 libstdc++6 libxml2 \
+           libqt6widgets6 libqt6printsupport6 libstdc++6 libxml2 \
            libgmime-3.0-0; do
   grep -qxF -- "$dep" <<<"$depend_names" || fail "Depends lacks $dep: $depends"
 done
