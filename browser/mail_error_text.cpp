@@ -1,9 +1,6 @@
 #include "mail_error_text.h"
 
-#include <QString>
-
 #include "error_text.h"
-#include "errors.h"
 #include "mail_parts.h"
 #include "message_box.h"
 #include "qt_text.h"
@@ -15,7 +12,7 @@ std::string MailErrorText(const std::exception& error) {
     const std::string mail = refused->mailName().empty()
                                  ? toolkit::SjisFromUtf8("メール")
                                  : toolkit::SjisFromUtf8("メール \"") +
-                                       toolkit::QStringToSjis(QString::fromLocal8Bit(refused->mailName())) + "\"";
+                                       toolkit::SjisFromSystemText(refused->mailName()) + "\"";
     const std::string most = std::to_string(refused->limit());
     switch (refused->refusal()) {
         case mailparts::Refusal::TooLarge:
@@ -31,7 +28,5 @@ std::string MailErrorText(const std::exception& error) {
 }
 
 void ShowMailErrorBox(QWidget* parent, const std::exception& error) {
-    if (dynamic_cast<const toolkit::Abort*>(&error)) return;
-    toolkit::ShowMessageBox(parent, toolkit::QStringToSjis(toolkit::ApplicationTitle()), MailErrorText(error),
-                            toolkit::MessageKind::Error);
+    toolkit::ShowErrorBox(parent, error, MailErrorText);
 }

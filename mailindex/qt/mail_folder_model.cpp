@@ -36,11 +36,11 @@ MailFolderModel::~MailFolderModel() {
         if (job->isStarted()) job->waitForFinished();
 }
 
-void MailFolderModel::SetJob(Job job) {
-    const bool wasBusy = Busy();
-    job_ = job;
-    if (job == Job::None) progressTimer_.stop();
-    if (wasBusy != Busy()) emit busyChanged(Busy());
+void MailFolderModel::SetBusy(bool busy) {
+    if (!busy) progressTimer_.stop();
+    if (busy_ == busy) return;
+    busy_ = busy;
+    emit busyChanged(busy);
 }
 
 void MailFolderModel::Cancel() { cancel_->store(true); }
@@ -57,7 +57,7 @@ void MailFolderModel::Adopt(std::string folder, MailScan scan) {
 bool MailFolderModel::Open(std::string folder, int itemFontHeight) {
     if (Busy()) return false;
     cancel_->store(false);
-    SetJob(Job::Open);
+    SetBusy(true);
     opening_.setFuture(QtConcurrent::run([folder = std::move(folder), itemFontHeight] {
         OpenResult result;
         result.folder = folder;
@@ -80,7 +80,7 @@ bool MailFolderModel::Open(std::string folder, int itemFontHeight) {
 void MailFolderModel::OpenDone() {
     OpenResult result = opening_.future().takeResult();
     const bool cancelled = cancel_->load();
-    SetJob(Job::None);
+    SetBusy(false);
     if (cancelled) return;
     if (result.noMemory) {
         emit openFailed(result.folder, OpenProblem::NoMemory);
@@ -103,7 +103,7 @@ bool MailFolderModel::Sort(OrderOf order) {
         return true;
     }
     cancel_->store(false);
-    SetJob(Job::Sort);
+    SetBusy(true);
     // The new table is made aside as well: the event loop only swaps it in.
     sorting_.setFuture(QtConcurrent::run([rows = rows_, order] {
         Outcome<Rows> outcome;
@@ -122,7 +122,7 @@ bool MailFolderModel::Sort(OrderOf order) {
 void MailFolderModel::SortDone() {
     Outcome<Rows> outcome = sorting_.future().takeResult();
     const bool cancelled = cancel_->load();
-    SetJob(Job::None);
+    SetBusy(false);
     if (cancelled) return;
     if (outcome.error) {
         emit failed(outcome.error);
@@ -150,7 +150,7 @@ bool MailFolderModel::Find(MailQuery query) {
     cancel_->store(false);
     done_->store(0);
     searched_ = rows_;
-    SetJob(Job::Find);
+    SetBusy(true);
     if (query.body) progressTimer_.start();
     finding_.setFuture(
         QtConcurrent::run([rows = rows_, query = std::move(query), cancel = cancel_, done = done_] {
@@ -173,7 +173,7 @@ bool MailFolderModel::Find(MailQuery query) {
 void MailFolderModel::FindDone() {
     Outcome<MailSearchResult> outcome = finding_.future().takeResult();
     Rows searched = std::move(searched_);
-    SetJob(Job::None);
+    SetBusy(false);
     if (outcome.error)
         emit failed(outcome.error);
     else

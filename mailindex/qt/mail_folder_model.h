@@ -22,7 +22,6 @@ class MailFolderModel : public QObject {
 public:
     using Rows = std::shared_ptr<const TMailTable>;
     using OrderOf = SortOrder (*)(const TMailTable&);
-    enum class Job { None, Open, Sort, Find };
     // Why a folder was not opened.
     enum class OpenProblem { Unreadable, NoMail, NoMemory };
 
@@ -37,8 +36,7 @@ public:
     const ListWidths& Widths() const { return widths_; }
     // Entries of the folder that matched but could not be read.
     const std::vector<std::string>& UnreadableEntries() const { return unreadable_; }
-    Job Running() const { return job_; }
-    bool Busy() const { return job_ != Job::None; }
+    bool Busy() const { return busy_; }
 
     // Shows the rows of a scan already made (the start's), sorted by date;
     // folderOpened follows before it returns.
@@ -86,7 +84,7 @@ private:
         T value{};
         std::exception_ptr error;
     };
-    void SetJob(Job job);
+    void SetBusy(bool busy);
     void OpenDone();
     void SortDone();
     void FindDone();
@@ -95,7 +93,7 @@ private:
     std::string folder_;
     ListWidths widths_;
     std::vector<std::string> unreadable_;
-    Job job_ = Job::None;
+    bool busy_ = false;
 
     std::shared_ptr<std::atomic<bool>> cancel_;
     std::shared_ptr<std::atomic<std::size_t>> done_;

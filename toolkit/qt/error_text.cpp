@@ -1,7 +1,5 @@
 #include "error_text.h"
 
-#include <QString>
-
 #include "errors.h"
 #include "qt_text.h"
 #include "sjis_unicode.h"
@@ -9,22 +7,19 @@
 namespace toolkit {
 namespace {
 
-// File names and the system's reasons come in its own encoding.
-std::string SystemText(const std::string& text) { return QStringToSjis(QString::fromLocal8Bit(text)); }
-
 std::string Reason(const Error& error) {
-    return error.reason().empty() ? std::string() : " (" + SystemText(error.reason()) + ")";
+    return error.reason().empty() ? std::string() : " (" + SjisFromSystemText(error.reason()) + ")";
 }
 
 std::string FileSentence(const Error& error, const char* predicate) {
-    return SjisFromUtf8("ファイル \"") + SystemText(error.fileName()) + SjisFromUtf8(predicate);
+    return SjisFromUtf8("ファイル \"") + SjisFromSystemText(error.fileName()) + SjisFromUtf8(predicate);
 }
 
 }  // namespace
 
 std::string ErrorText(const std::exception& error) {
     const auto* known = dynamic_cast<const Error*>(&error);
-    if (!known) return SystemText(error.what());
+    if (!known) return SjisFromSystemText(error.what());
     switch (known->kind()) {
         case ErrorKind::CannotOpen: return FileSentence(*known, "\" を開けません。") + Reason(*known);
         case ErrorKind::CannotRead: return FileSentence(*known, "\" を読めません。") + Reason(*known);
@@ -38,7 +33,7 @@ std::string ErrorText(const std::exception& error) {
         case ErrorKind::Aborted:
         case ErrorKind::Other: break;
     }
-    return SystemText(error.what());
+    return SjisFromSystemText(error.what());
 }
 
 }  // namespace toolkit

@@ -52,9 +52,9 @@ void ShowMessageBox(QWidget* parent, const std::string& caption, const std::stri
     ExecCentred(box, parent);
 }
 
-void ShowErrorBox(QWidget* parent, const std::exception& error) {
+void ShowErrorBox(QWidget* parent, const std::exception& error, ErrorWording wording) {
     if (dynamic_cast<const Abort*>(&error)) return;  // the silent abort shows nothing
-    ShowMessageBox(parent, QStringToSjis(ApplicationTitle()), ErrorText(error), MessageKind::Error);
+    ShowMessageBox(parent, QStringToSjis(ApplicationTitle()), (wording ? wording : ErrorText)(error), MessageKind::Error);
 }
 
 ScopedMessageBoxHook::ScopedMessageBoxHook(MessageBoxHook hook) : previous_(std::move(Hook())) {

@@ -19,8 +19,9 @@ using MessageBoxHook = std::function<void(MessageKind kind, const std::string& c
 void ShowMessageBox(QWidget* parent, const std::string& caption, const std::string& text,
                     MessageKind kind = MessageKind::Information);
 // The standard error box for an error that reached the event loop, worded by
-// ErrorText.
-void ShowErrorBox(QWidget* parent, const std::exception& error);
+// wording (Shift_JIS); the silent abort shows nothing.
+using ErrorWording = std::string (*)(const std::exception& error);
+void ShowErrorBox(QWidget* parent, const std::exception& error, ErrorWording wording = nullptr);
 
 // The application's title, which captions the error box and the help box.
 QString ApplicationTitle();

@@ -18,6 +18,8 @@ std::string QStringToSjis(const QString& text) {
                                            static_cast<std::size_t>(text.size())));
 }
 
+std::string SjisFromSystemText(const std::string& text) { return QStringToSjis(QString::fromLocal8Bit(text)); }
+
 std::string NativePath(const QString& path) { return QFile::encodeName(path).toStdString(); }
 
 }  // namespace toolkit

@@ -12,5 +12,7 @@ std::string QStringToSjis(const QString& text);
 
 // File paths stay in the system's own encoding, not Shift_JIS.
 std::string NativePath(const QString& path);
+// Text in the system's own encoding (a path, a reason from the system) as Shift_JIS.
+std::string SjisFromSystemText(const std::string& text);
 
 }  // namespace toolkit
