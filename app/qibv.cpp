@@ -10,6 +10,7 @@
 
 #include "application.h"
 #include "desktop_identity.h"
+#include "font_config_warm_up.h"
 #include "messages.h"
 #include "main_window.h"
 #include "qt_text.h"
@@ -24,7 +25,8 @@ int main(int argc, char** argv) {
     if (const auto status = RunInformationOption({argv + 1, argv + argc}, QIB_VERSION, std::cout, std::cerr))
         return *status;
 
-    // The folder named on the command line is read while Qt starts.
+    // The fonts' configuration and the folder named on the command line are read while Qt starts.
+    toolkit::FontConfigWarmUp fontConfig;
     const std::unique_ptr<BackgroundScan> earlyScan = StartEarlyScan({argv + 1, argv + argc});
     toolkit::Application app(argc, argv);
     toolkit::InstallJapaneseTranslations(app);
@@ -37,6 +39,7 @@ int main(int argc, char** argv) {
     // Qt has taken its own options out of argv; the rest are the system's paths.
     const std::vector<std::string> args(argv + 1, argv + argc);
     std::unique_ptr<MainWindow> form;
+    fontConfig.Wait();
     // The executable's own folder, resolved from the running process.
     if (const auto status = StartViewer(form, toolkit::NativePath(QCoreApplication::applicationDirPath()), args, files,
                                         ChooseMailFolder, earlyScan.get()))

@@ -1,9 +1,37 @@
 #include "desktop_identity.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QIcon>
 
+namespace {
+
+// Waits for the first paint of any widget, and gives the icon once that
+// frame is drawn.
+class IconAfterFirstFrame : public QObject {
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint && watched->isWidgetType() && !waiting_) {
+            waiting_ = true;
+            qApp->removeEventFilter(this);
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    QApplication::setWindowIcon(QIcon(QStringLiteral(":/qibv/qibv.svg")));
+                    deleteLater();
+                },
+                Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+private:
+    bool waiting_ = false;
+};
+
+}  // namespace
+
 void SetDesktopIdentity() {
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/qibv/qibv.svg")));
     QGuiApplication::setDesktopFileName(QStringLiteral("qibv"));
+    qApp->installEventFilter(new IconAfterFirstFrame);
 }

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QCursor>
 #include <QEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -36,6 +37,7 @@
 #include "string_list.h"
 #include "strings_printer.h"
 #include "text_file.h"
+#include "text_view_layout.h"
 #include "uni2sj.h"
 #include "viewer_settings.h"
 
@@ -248,7 +250,11 @@ void MainWindow::showEvent(QShowEvent* event) {
     shown_ = true;
     // Centred at the design size where the screen's free area holds it.
     toolkit::PlaceInScreen(*this, QSize(750, 550));
+    // The window system tells the pointer's Enter only after the first frame:
+    // that frame already shows the hint of what lies under the pointer.
+    hints_->SetCurrentHint(toolkit::HintTracker::HintAt(*this, QCursor::pos()));
     RestoreSettings();
+    toolkit::LayOutVisibleLines(*bodyView_);
 }
 
 void MainWindow::FillMailList(std::optional<int32_t> keep) {
@@ -294,7 +300,10 @@ void MainWindow::ShowMailBody(int r) {
     }
 }
 
-void MainWindow::SetBodyText(std::string joined) { bodyView_->setPlainText(BodyViewText(std::move(joined))); }
+void MainWindow::SetBodyText(std::string joined) {
+    bodyView_->setPlainText(BodyViewText(std::move(joined)));
+    if (bodyView_->isVisible()) toolkit::LayOutVisibleLines(*bodyView_);
+}
 
 void MainWindow::SetBodyLines(const std::vector<std::string>& lines) {
     std::string joined;

@@ -5,14 +5,13 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
-#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <iterator>
 
+#include "button_glyphs.h"
 #include "design_window.h"
 #include "header_list_box.h"
 #include "hint_tracker.h"
@@ -25,7 +24,6 @@
 using toolkit::DesignFont;
 
 namespace {
-
 
 QString Text(const char* utf8) { return QString::fromUtf8(utf8); }
 
@@ -45,22 +43,6 @@ void SetBackground(QWidget* widget, const QColor& color) {
     palette.setColor(QPalette::Base, color);
     widget->setPalette(palette);
     widget->setAutoFillBackground(true);
-}
-
-// A printer glyph for the print button; Qt draws its disabled state itself.
-QIcon PrinterIcon() {
-    QPixmap pixmap(20, 20);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setPen(QColor(40, 40, 40));
-    p.setBrush(Qt::white);
-    p.drawRect(5, 1, 10, 7);
-    p.setBrush(QColor(150, 150, 160));
-    p.drawRect(1, 8, 18, 7);
-    p.setBrush(Qt::white);
-    p.drawRect(5, 13, 10, 6);
-    p.drawLine(7, 16, 13, 16);
-    return QIcon(pixmap);
 }
 
 const QColor kButtonFace = QColor(240, 240, 240);
@@ -157,7 +139,7 @@ void MainWindow::BuildControls() {
     printButtonPanel_ = Panel(bottomBar_, "printButtonPanel");
     printButtonPanel_->setFixedWidth(113);
     btmLayout->addWidget(printButtonPanel_);
-    printButton_ = new QPushButton(PrinterIcon(), Text("印刷"), printButtonPanel_);
+    printButton_ = new QPushButton(toolkit::PrinterGlyph(), Text("印刷"), printButtonPanel_);
     printButton_->setObjectName(QStringLiteral("printButton"));
     printButton_->setGeometry(7, 4, 90, 30);
 
@@ -178,7 +160,7 @@ void MainWindow::BuildControls() {
     closeButtonPanel_ = Panel(bottomBar_, "closeButtonPanel");
     closeButtonPanel_->setFixedWidth(118);
     btmLayout->addWidget(closeButtonPanel_);
-    closeButton_ = new QPushButton(style()->standardIcon(QStyle::SP_DialogCloseButton), Text("閉じる(&C)"), closeButtonPanel_);
+    closeButton_ = new QPushButton(toolkit::CloseGlyph(), Text("閉じる(&C)"), closeButtonPanel_);
     closeButton_->setObjectName(QStringLiteral("closeButton"));
     closeButton_->setGeometry(7, 4, 100, 30);
     closeButton_->setStatusTip(Text("メールビューワーを終了します。"));

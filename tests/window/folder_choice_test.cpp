@@ -355,8 +355,12 @@ TEST(CommandLine, AnUnknownOptionIsToldWithTheUsage) {
 
 TEST(DesktopIdentity, TheEnvelopeIsTheWindowIconAndTheDesktopEntryIsNamed) {
     SetDesktopIdentity();
+    // Given once a window has drawn itself, not before.
+    EXPECT_TRUE(QApplication::windowIcon().isNull());
+    QWidget window;
+    window.show();
+    ASSERT_TRUE(QTest::qWaitFor([] { return !QApplication::windowIcon().isNull(); }));
     const QIcon icon = QApplication::windowIcon();
-    ASSERT_FALSE(icon.isNull());
     // The envelope's paper colour, drawn from the built-in picture.
     const QImage image = icon.pixmap(64, 64).toImage();
     ASSERT_FALSE(image.isNull());

@@ -1,6 +1,7 @@
 #include "hint_tracker.h"
 
 #include <QApplication>
+#include <QEnterEvent>
 #include <QEvent>
 #include <QMenu>
 #include <QAction>
@@ -22,6 +23,13 @@ QString HintTracker::HintOf(const QWidget* widget) {
     return {};
 }
 
+QString HintTracker::HintAt(const QWidget& window, const QPoint& global) {
+    const QPoint local = window.mapFromGlobal(global);
+    if (!window.rect().contains(local)) return {};
+    const QWidget* under = window.childAt(local);
+    return HintOf(under != nullptr ? under : &window);
+}
+
 void HintTracker::SetCurrentHint(const QString& hint) {
     if (hint == hint_) return;
     hint_ = hint;
@@ -35,8 +43,13 @@ void HintTracker::TrackMenu(QMenu* menu) {
 bool HintTracker::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
         case QEvent::Enter:
-            if (auto* widget = qobject_cast<QWidget*>(watched); widget && !qobject_cast<QMenu*>(widget))
-                SetCurrentHint(HintOf(widget));
+            // Each widget from the window inwards is entered in turn: each gives
+            // the innermost one's hint, so the label does not pass through the others.
+            if (auto* widget = qobject_cast<QWidget*>(watched); widget && !qobject_cast<QMenu*>(widget)) {
+                const auto* enter = dynamic_cast<const QEnterEvent*>(event);
+                const QWidget* under = enter ? widget->childAt(enter->position().toPoint()) : nullptr;
+                SetCurrentHint(HintOf(under != nullptr ? under : widget));
+            }
             break;
         case QEvent::Leave:
             // Back to the container; a sibling's Enter, if any, follows.

@@ -7,6 +7,7 @@
 #include <QString>
 
 class QMenu;
+class QPoint;
 class QWidget;
 
 namespace toolkit {
@@ -20,6 +21,8 @@ public:
     const QString& CurrentHint() const { return hint_; }
     // The hint a widget gives: its own status tip or its nearest ancestor's.
     static QString HintOf(const QWidget* widget);
+    // The hint of what lies at a point of the screen in the window; empty outside it.
+    static QString HintAt(const QWidget& window, const QPoint& global);
     void SetCurrentHint(const QString& hint);
     // Highlighted items of the menu give their status tips as the hint.
     void TrackMenu(QMenu* menu);
