@@ -44,5 +44,7 @@ int main(int argc, char** argv) {
     if (const auto status = StartViewer(form, toolkit::NativePath(QCoreApplication::applicationDirPath()), args, files,
                                         ChooseMailFolder, earlyScan.get()))
         return *status;
-    return QApplication::exec();
+    const int exitStatus = QApplication::exec();
+    // A folder named on the command line that, read while the window showed, held no mail.
+    return form->FirstFolderFailed() && !args.empty() ? 1 : exitStatus;
 }

@@ -109,9 +109,15 @@ void MainWindow::ReadFirstFolder() {
 
     connect(hints_, &toolkit::HintTracker::hintChanged, this, [this] { ShowHelpHint(); });
 
+    BackgroundScan* started = std::exchange(startedScan_, nullptr);
+    // A large folder still being read: the window shows at once, busy, and the rows follow.
+    if (started != nullptr && !started->EndsWithin(kFirstReadWait)) {
+        firstFolderPending_ = true;
+        folderModel_->OpenStarted(*started, mailList_->ItemFontHeight());
+        return;
+    }
     MailScan scan;
     try {
-        BackgroundScan* started = std::exchange(startedScan_, nullptr);
         scan = started ? started->Take(mailList_->ItemFontHeight())
                        : ScanMailFolder(mailFolder_, mailList_->ItemFontHeight());
     } catch (const std::bad_alloc&) {
@@ -168,14 +174,26 @@ void MainWindow::ShowOpenedFolder() {
     // The scan has already reported a first row it could not read.
     const bool firstUnreadable = !rows_->empty() && std::any_of(unreadable.begin(), unreadable.end(),
         [this](const std::string& name) { return (*rows_)[0].FilePath == mailFolder_ + name; });
-    if (rememberOpened_) RememberFolder();
+    const bool first = std::exchange(firstFolderPending_, false);
+    if (first ? std::exchange(rememberFirstFolder_, false) : rememberOpened_) RememberFolder();
     if (firstUnreadable) return;
     // The row whose body is shown is the current one, as any row the user picks.
     if (!rows_->empty()) mailList_->SetItemIndex(0);
     Guarded([this] { ShowMailBody(0); });
+    if (first && !firstMailPath_.empty()) SelectMailFile(std::exchange(firstMailPath_, {}));
 }
 
 void MainWindow::ShowOpenProblem(const std::string& folder, MailFolderModel::OpenProblem problem) {
+    if (std::exchange(firstFolderPending_, false)) {
+        // Told as when the start reads the folder before the window shows; nothing is left to show.
+        if (problem == MailFolderModel::OpenProblem::NoMemory)
+            toolkit::ShowMessageBox(this, messages::NoMemoryCaption(), messages::NoMemoryText());
+        else
+            toolkit::ShowMessageBox(this, messages::NoMailCaption(), messages::NoMailText());
+        firstFolderFailed_ = true;
+        close();
+        return;
+    }
     // Messages name the folder as the user gave it.
     const std::string& named = openingFolder_.empty() ? folder : openingFolder_;
     switch (problem) {
@@ -224,6 +242,11 @@ bool MainWindow::OpenMailFolder(const std::string& folder) {
 }
 
 void MainWindow::RememberFolder() {
+    // Only a folder that turns out to hold mails.
+    if (firstFolderPending_) {
+        rememberFirstFolder_ = true;
+        return;
+    }
     try {
         PrepareSettingsSave();
         WriteLastFolder(settingsPath_, mailFolder_);

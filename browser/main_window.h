@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QWidget>
+#include <chrono>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -59,6 +60,12 @@ public:
     bool ReadmeExists() const { return readmeExists_; }
     // The start found nothing to show: the window closes as it is shown.
     bool ClosesOnShow() const { return closeOnShow_; }
+    // A start-up folder still being read when the window showed held nothing
+    // to show after all: the window said so and closed.
+    bool FirstFolderFailed() const { return firstFolderFailed_; }
+    // The longest the window waits for a start-up reading before it shows
+    // empty and busy, the rows following.
+    static constexpr std::chrono::milliseconds kFirstReadWait{100};
     // The list's widths estimated from the folder's texts.
     const ListWidths& Widths() const { return widths_; }
     // The rows the list shows, in its order.
@@ -107,7 +114,8 @@ public:
     // a message box.
     void FindAndSelect(const FindRequest& request);
     // Makes the mail at path (as listed: folder + name) current and shows its
-    // body; false when it is not in the list.
+    // body; false when it is not in the list. While the start-up folder's
+    // rows are still coming, it is made current when they come.
     bool SelectMailFile(const std::string& path);
 
     // Width of the list pane; the body takes what it leaves.
@@ -254,6 +262,12 @@ private:
     std::string openingFolder_;
     // Folders opened after the start are kept for the next one.
     bool rememberOpened_ = false;
+    // The start-up folder's rows are still coming: what the start asks of
+    // them (to remember the folder, to show a mail) waits for them.
+    bool firstFolderPending_ = false;
+    bool rememberFirstFolder_ = false;
+    std::string firstMailPath_;
+    bool firstFolderFailed_ = false;
     FindRequest findRequest_;
     std::unique_ptr<class QProgressDialog> findProgress_;
     bool installed_ = false;  // the folder is the user's choice, not the program's own

@@ -99,6 +99,10 @@ void MainWindow::SelectFound(const MailSearchResult& result, const MailFolderMod
 }
 
 bool MainWindow::SelectMailFile(const std::string& path) {
+    if (firstFolderPending_) {
+        firstMailPath_ = path;  // chosen once the rows are there
+        return false;
+    }
     const int count = std::min(mailList_->Count(), static_cast<int>(rows_->size()));
     for (int r = 0; r < count; ++r) {
         if ((*rows_)[static_cast<std::size_t>(r)].FilePath != path) continue;

@@ -203,13 +203,20 @@ MailScan ScanMailRows(const std::string& mailFolder, unsigned threads) {
 }
 
 BackgroundScan::BackgroundScan(std::string mailFolder, unsigned threads)
+    : BackgroundScan(mailFolder, [mailFolder, threads] { return ScanMailRows(mailFolder, threads); }) {}
+
+BackgroundScan::BackgroundScan(std::string mailFolder, std::function<MailScan()> readRows)
     : dir_(std::move(mailFolder)),
-      rows_(std::async(std::launch::async, [dir = dir_, threads] {
-          MailScan scan = ScanMailRows(dir, threads);
-          SortByDate(scan.table);
+      rows_(std::async(std::launch::async, [readRows = std::move(readRows)] {
+          MailScan scan = readRows();
+          if (!scan.sortedByDate) SortByDate(scan.table);
           scan.sortedByDate = true;
           return scan;
       })) {}
+
+bool BackgroundScan::EndsWithin(std::chrono::milliseconds wait) const {
+    return rows_.valid() && rows_.wait_for(wait) == std::future_status::ready;
+}
 
 BackgroundScan::~BackgroundScan() {
     // A scan nobody took still owns its threads: they end before the folder's

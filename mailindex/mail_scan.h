@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <future>
@@ -118,6 +119,8 @@ void SetColumnWidths(MailScan& scan, int itemFontHeight);
 class BackgroundScan {
 public:
     explicit BackgroundScan(std::string mailFolder, unsigned threads = 0);
+    // Reads with readRows instead: the rows of mailFolder, in any order.
+    BackgroundScan(std::string mailFolder, std::function<MailScan()> readRows);
     BackgroundScan(const BackgroundScan&) = delete;
     BackgroundScan& operator=(const BackgroundScan&) = delete;
     ~BackgroundScan();
@@ -126,6 +129,8 @@ public:
     // Waits for the reading, then gives the scan as ScanMailFolder would,
     // its exceptions included, the rows sorted by date. Once only.
     MailScan Take(int itemFontHeight);
+    // Whether the reading has ended, or ends within wait. False once taken.
+    bool EndsWithin(std::chrono::milliseconds wait) const;
 
 private:
     std::string dir_;

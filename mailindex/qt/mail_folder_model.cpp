@@ -55,14 +55,22 @@ void MailFolderModel::Adopt(std::string folder, MailScan scan) {
 }
 
 bool MailFolderModel::Open(std::string folder, int itemFontHeight) {
+    return StartOpening(std::move(folder), [folder, itemFontHeight] { return ScanMailFolder(folder, itemFontHeight); });
+}
+
+bool MailFolderModel::OpenStarted(BackgroundScan& started, int itemFontHeight) {
+    return StartOpening(started.Folder(), [&started, itemFontHeight] { return started.Take(itemFontHeight); });
+}
+
+bool MailFolderModel::StartOpening(std::string folder, std::function<MailScan()> scanFolder) {
     if (Busy()) return false;
     cancel_->store(false);
     SetBusy(true);
-    opening_.setFuture(QtConcurrent::run([folder = std::move(folder), itemFontHeight] {
+    opening_.setFuture(QtConcurrent::run([folder = std::move(folder), scanFolder = std::move(scanFolder)] {
         OpenResult result;
         result.folder = folder;
         try {
-            result.scan = ScanMailFolder(folder, itemFontHeight);
+            result.scan = scanFolder();
             if (!result.scan.noMailFiles && !result.scan.sortedByDate) {
                 SortByDate(result.scan.table);
                 result.scan.sortedByDate = true;

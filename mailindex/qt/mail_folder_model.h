@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <atomic>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -45,6 +46,9 @@ public:
     // pixel height itemFontHeight: folderOpened or openFailed. False while
     // another job runs.
     bool Open(std::string folder, int itemFontHeight);
+    // The same for a reading started before (the start's, still going), waited
+    // for on a pool thread; started must outlive the job.
+    bool OpenStarted(BackgroundScan& started, int itemFontHeight);
     // Puts the rows in order: a small table at once (sorted follows before
     // this returns), a large one on a pool thread. False while a job runs.
     bool Sort(OrderOf order);
@@ -85,6 +89,7 @@ private:
         std::exception_ptr error;
     };
     void SetBusy(bool busy);
+    bool StartOpening(std::string folder, std::function<MailScan()> scanFolder);
     void OpenDone();
     void SortDone();
     void FindDone();

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <limits>
 #include <random>
@@ -198,7 +199,9 @@ TEST(ScanMailFolder, AnyNumberOfThreadsGivesTheSameScanAsTheReader) {
 TEST(BackgroundScan, GivesWhatTheScanWouldGiveItsErrorsIncluded) {
     TempFolder empty("scan_background_empty");
     BackgroundScan none(empty.dir());
+    EXPECT_TRUE(none.EndsWithin(std::chrono::seconds(10)));
     const MailScan scan = none.Take(-15);
+    EXPECT_FALSE(none.EndsWithin(std::chrono::milliseconds(0)));  // taken
     EXPECT_TRUE(scan.noMailFiles);
     EXPECT_EQ(scan.columnWidths, (ListWidths{0, 0, 0, 67, 0, 0}));
 

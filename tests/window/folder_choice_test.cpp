@@ -10,9 +10,11 @@
 #include <QScrollBar>
 #include <QTimer>
 #include <filesystem>
+#include <future>
 #include <sstream>
 
 #include "desktop_identity.h"
+#include "mail_scan.h"
 #include "messages.h"
 #include "qt_text.h"
 #include "settings_location.h"
@@ -366,4 +368,73 @@ TEST(DesktopIdentity, TheEnvelopeIsTheWindowIconAndTheDesktopEntryIsNamed) {
     ASSERT_FALSE(image.isNull());
     EXPECT_EQ(image.width(), 64);
     EXPECT_EQ(QGuiApplication::desktopFileName(), QStringLiteral("qibv"));
+}
+
+// A start-up reading of folder that ends only when released.
+struct GatedScan {
+    explicit GatedScan(const std::string& folder)
+        : scan(folder, [folder, released = gate.get_future().share()] {
+              released.wait();
+              return ScanMailRows(folder);
+          }) {}
+    ~GatedScan() { Release(); }
+    void Release() {
+        if (!released_) gate.set_value();
+        released_ = true;
+    }
+    std::promise<void> gate;
+    BackgroundScan scan;
+
+private:
+    bool released_ = false;
+};
+
+// A start-up folder whose reading outlasts the window's wait (a large folder):
+// the window shows at once, busy, and what the start asked waits for the rows.
+TEST(StartUp, AFolderStillBeingReadShowsTheWindowAtOnceAndItsRowsWhenTheyCome) {
+    InstalledTree installed;
+    TempFolder mails("start_pending");
+    WriteFolder(mails);
+    MessageLog log;
+    GatedScan started(mails.dir());
+    std::unique_ptr<MainWindow> window;
+    // Named by one of its mails, d.qib ("Second"): that one is shown when the rows come.
+    EXPECT_EQ(StartViewer(window, installed.root.dir() + "bin", {mails.dir() + "d.qib"}, installed.files,
+                          ChooserScript().Chooser(), &started.scan),
+              std::nullopt);
+    ASSERT_TRUE(window->isVisible());
+    EXPECT_TRUE(window->FolderModel().Busy());
+    EXPECT_EQ(window->Rows().size(), 0u);
+    EXPECT_FALSE(SortByNameAction(*window)->isEnabled());
+    // Remembered only once it is known to hold mails.
+    EXPECT_EQ(ReadLastFolder(installed.files.iniPath), "");
+
+    started.Release();
+    WaitForJob(*window);
+    EXPECT_EQ(window->Rows().size(), 5u);
+    EXPECT_EQ(MailList(*window)->ItemIndex(), 1);
+    EXPECT_EQ(Memo(*window), "body two");
+    EXPECT_TRUE(SortByNameAction(*window)->isEnabled());
+    EXPECT_EQ(ReadLastFolder(installed.files.iniPath), mails.dir());
+    EXPECT_TRUE(log.messages.empty());
+}
+
+TEST(StartUp, AFolderFoundEmptyAfterTheWindowShowedIsToldAndTheWindowCloses) {
+    TempFolder empty("start_pending_empty");
+    MessageLog log;
+    GatedScan started(empty.dir());
+    std::unique_ptr<MainWindow> window;
+    EXPECT_EQ(StartViewer(window, empty.dir(), {empty.dir()}, PortableAppFiles(empty.dir()), ChooserScript().Chooser(),
+                          &started.scan),
+              std::nullopt);
+    ASSERT_TRUE(window->isVisible());
+    EXPECT_FALSE(window->FirstFolderFailed());
+
+    started.Release();
+    WaitForJob(*window);
+    EXPECT_TRUE(window->FirstFolderFailed());
+    EXPECT_FALSE(window->isVisible());
+    ASSERT_EQ(log.messages.size(), 1u);
+    EXPECT_EQ(log.messages[0].text, messages::NoMailText());
+    EXPECT_FALSE(std::filesystem::exists(empty.path() / "print.ini"));
 }
