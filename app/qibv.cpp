@@ -41,7 +41,7 @@ int main(int argc, char** argv) {
     std::unique_ptr<MainWindow> form;
     fontConfig.Wait();
     // The executable's own folder, resolved from the running process.
-    if (const auto status = StartViewer(form, toolkit::NativePath(QCoreApplication::applicationDirPath()), args, files,
+    if (const auto status = StartViewer(form, toolkit::PathFromQt(QCoreApplication::applicationDirPath()).string(), args, files,
                                         ChooseMailFolder, earlyScan.get()))
         return *status;
     const int exitStatus = QApplication::exec();

@@ -2,7 +2,6 @@
 
 #include <QCoreApplication>
 #include <QDesktopServices>
-#include <QFile>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -25,8 +24,6 @@ namespace {
 
 QString Text(const char* utf8) { return QString::fromUtf8(utf8); }
 
-QString SystemPath(const std::string& path) { return QFile::decodeName(QByteArray::fromStdString(path)); }
-
 QString SizeText(std::uint64_t size) {
     if (size < 1024) return QString::number(size) + Text(" バイト");
     if (size < 1024 * 1024) return QString::number(static_cast<double>(size) / 1024, 'f', 1) + QStringLiteral(" KB");
@@ -43,12 +40,14 @@ public:
 
 std::string ChooseSaveFolder(QWidget* parent, const std::string& startFolder) {
     const QString chosen = QFileDialog::getExistingDirectory(parent, Text("添付ファイルの保存先"),
-                                                             SystemPath(ChooserStartFolder(startFolder)),
+                                                             toolkit::QtFromPath(ChooserStartFolder(startFolder)),
                                                              QFileDialog::ShowDirsOnly);
-    return chosen.isEmpty() ? std::string() : toolkit::NativePath(chosen);
+    return chosen.isEmpty() ? std::string() : toolkit::PathFromQt(chosen).string();
 }
 
-bool OpenWithDesktop(const std::string& path) { return QDesktopServices::openUrl(QUrl::fromLocalFile(SystemPath(path))); }
+bool OpenWithDesktop(const std::string& path) {
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(toolkit::QtFromPath(path)));
+}
 
 std::string OpenedAttachmentsFolder() {
     static QPointer<OpenedFolder> folder;
@@ -58,13 +57,13 @@ std::string OpenedAttachmentsFolder() {
     }
     if (!folder->dir.isValid())
         throw toolkit::WriteError("一時フォルダを作れません。 (" + folder->dir.errorString().toStdString() + ")");
-    return toolkit::NativePath(folder->dir.path());
+    return toolkit::PathFromQt(folder->dir.path()).string();
 }
 
 AttachmentDialog::AttachmentDialog(mailparts::MailAttachments mail, const std::string& mailName, QWidget* parent)
     : QDialog(parent), mail_(std::move(mail)) {
     setObjectName(QStringLiteral("AttachmentDialog"));
-    setWindowTitle(Text("添付ファイル - ") + SystemPath(std::filesystem::path(mailName).filename().string()));
+    setWindowTitle(Text("添付ファイル - ") + toolkit::QtFromPath(std::filesystem::path(mailName).filename()));
     auto* layout = new QVBoxLayout(this);
 
     list_ = new QTreeWidget(this);
@@ -146,10 +145,10 @@ void AttachmentDialog::SaveSelected() {
             ++saved;
         }
     } catch (...) {
-        status_->setText(QString::number(saved) + Text(" 件を保存しました: ") + SystemPath(folderPath));
+        status_->setText(QString::number(saved) + Text(" 件を保存しました: ") + toolkit::QtFromPath(folderPath));
         throw;
     }
-    status_->setText(QString::number(saved) + Text(" 件を保存しました: ") + SystemPath(folderPath));
+    status_->setText(QString::number(saved) + Text(" 件を保存しました: ") + toolkit::QtFromPath(folderPath));
 }
 
 void AttachmentDialog::OpenCurrent() {

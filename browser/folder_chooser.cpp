@@ -1,7 +1,6 @@
 #include "folder_chooser.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileDialog>
 #include <filesystem>
 #include <system_error>
@@ -12,12 +11,12 @@
 std::string ChooserStartFolder(const std::string& startFolder) {
     std::error_code ec;
     if (!startFolder.empty() && std::filesystem::is_directory(startFolder, ec)) return startFolder;
-    return toolkit::NativePath(QDir::homePath());
+    return toolkit::PathFromQt(QDir::homePath()).string();
 }
 
 std::string ChooseMailFolder(QWidget* parent, const std::string& startFolder) {
     const QString chosen = QFileDialog::getExistingDirectory(
         parent, toolkit::SjisToQString(messages::ChooseFolderCaption()),
-        QFile::decodeName(QByteArray::fromStdString(ChooserStartFolder(startFolder))), QFileDialog::ShowDirsOnly);
-    return chosen.isEmpty() ? std::string() : toolkit::NativePath(chosen);
+        toolkit::QtFromPath(ChooserStartFolder(startFolder)), QFileDialog::ShowDirsOnly);
+    return chosen.isEmpty() ? std::string() : toolkit::PathFromQt(chosen).string();
 }

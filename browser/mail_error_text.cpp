@@ -3,7 +3,7 @@
 #include "error_text.h"
 #include "mail_parts.h"
 #include "message_box.h"
-#include "qt_text.h"
+#include "path_text.h"
 #include "sjis_unicode.h"
 
 std::string MailErrorText(const std::exception& error) {
@@ -12,7 +12,7 @@ std::string MailErrorText(const std::exception& error) {
     const std::string mail = refused->mailName().empty()
                                  ? toolkit::SjisFromUtf8("メール")
                                  : toolkit::SjisFromUtf8("メール \"") +
-                                       toolkit::SjisFromSystemText(refused->mailName()) + "\"";
+                                       toolkit::SjisFromPath(refused->mailName()) + "\"";
     const std::string most = std::to_string(refused->limit());
     switch (refused->refusal()) {
         case mailparts::Refusal::TooLarge:

@@ -29,6 +29,7 @@
 #include "message_box.h"
 #include "messages.h"
 #include "open_target.h"
+#include "path_text.h"
 #include "print_settings_dialog.h"
 #include "qt_text.h"
 #include "screen_fit.h"
@@ -38,7 +39,6 @@
 #include "strings_printer.h"
 #include "text_file.h"
 #include "text_view_layout.h"
-#include "uni2sj.h"
 #include "viewer_settings.h"
 
 namespace {
@@ -139,11 +139,10 @@ void MainWindow::ReadFirstFolder() {
 
 void MainWindow::NameFolder() {
     const std::string folder = mailFolder_.substr(0, mailFolder_.size() - 1);
-    // Printouts show the folder in Shift_JIS; paths here are the system's UTF-8.
-    stringsPrinter_->SetFileName(uni2sj::Utf8ToSjis(folder));
+    stringsPrinter_->SetFileName(toolkit::SjisFromPath(folder));
     // An installed program shows any folder: its title says which.
     QString title = toolkit::SjisToQString(messages::AppTitle());
-    if (installed_) title += QStringLiteral(" - ") + QString::fromStdString(folder);
+    if (installed_) title += QStringLiteral(" - ") + toolkit::QtFromPath(folder);
     setWindowTitle(title);
 }
 
@@ -159,7 +158,7 @@ void MainWindow::ShowOpenedFolder() {
         std::string names;
         for (const std::string& name : unreadable) {
             names.push_back('\n');
-            names += uni2sj::Utf8ToSjis(name);  // file names are the system's UTF-8
+            names += toolkit::SjisFromPath(name);
         }
         toolkit::ShowMessageBox(this, messages::UnreadableCaption(), messages::UnreadableText() + names,
                                 toolkit::MessageKind::Error);
@@ -319,7 +318,7 @@ void MainWindow::ShowMailBody(int r) {
     if (!shown) {
         bodyView_->clear();
         toolkit::ShowMessageBox(this, messages::TooLargeCaption(),
-                                messages::TooLargeText() + '\n' + uni2sj::Utf8ToSjis(path), toolkit::MessageKind::Error);
+                                messages::TooLargeText() + '\n' + toolkit::SjisFromPath(path), toolkit::MessageKind::Error);
     }
 }
 

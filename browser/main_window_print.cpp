@@ -8,6 +8,7 @@
 #include "header_list_box.h"
 #include "main_print_job.h"
 #include "main_window.h"
+#include "path_text.h"
 #include "print_settings_dialog.h"
 #include "printer_choice.h"
 #include "settings_stream_error.h"
@@ -15,7 +16,6 @@
 #include "string_list.h"
 #include "strings_printer.h"
 #include "text_file.h"
-#include "uni2sj.h"
 #include "viewer_settings.h"
 
 void MainWindow::PrintMails() {
@@ -44,7 +44,7 @@ void MainWindow::PrintReadme() {
     if (!readmeExists_) return;
     toolkit::StringList job;
     job.LoadFromFile(readmePath_);
-    stringsPrinter_->DocumentName = uni2sj::Utf8ToSjis(std::filesystem::path(readmePath_).stem().string());
+    stringsPrinter_->DocumentName = toolkit::SjisFromPath(std::filesystem::path(readmePath_).stem());
     RunPrintDialog(job);
 }
 

@@ -12,8 +12,8 @@
 #include "errors.h"
 #include "message_box.h"
 #include "messages.h"
+#include "path_text.h"
 #include "text_file.h"
-#include "uni2sj.h"
 
 namespace {
 
@@ -31,7 +31,7 @@ bool CanReadFile(const std::string& path) {
 
 OpenTarget Failure(std::string reason, const std::string& argument) {
     OpenTarget target;
-    target.error = std::move(reason) + "\n\r" + uni2sj::Utf8ToSjis(argument) + "\n\r" + messages::WillEndText();
+    target.error = std::move(reason) + "\n\r" + toolkit::SjisFromPath(argument) + "\n\r" + messages::WillEndText();
     return target;
 }
 
@@ -67,11 +67,11 @@ OpenTarget ResolveOpenTarget(const std::string& programDir, const std::vector<st
 }
 
 FolderProblem NoMailFolderProblem(const std::string& folder) {
-    return {messages::NoMailCaption(), messages::NoMailHereText() + "\n\r" + uni2sj::Utf8ToSjis(folder), false};
+    return {messages::NoMailCaption(), messages::NoMailHereText() + "\n\r" + toolkit::SjisFromPath(folder), false};
 }
 
 FolderProblem UnreadableFolderProblem(const std::string& folder) {
-    return {messages::OpenFailedCaption(), messages::FolderUnreadableText() + "\n\r" + uni2sj::Utf8ToSjis(folder),
+    return {messages::OpenFailedCaption(), messages::FolderUnreadableText() + "\n\r" + toolkit::SjisFromPath(folder),
             true};
 }
 

@@ -36,9 +36,9 @@ AppFiles LocateAppFiles(const std::string& programDir, const std::string& config
 }
 
 AppFiles LocateRunningAppFiles(const std::string& docDirFromBin) {
-    const std::string programDir = toolkit::NativePath(QCoreApplication::applicationDirPath());
+    const std::string programDir = toolkit::PathFromQt(QCoreApplication::applicationDirPath()).string();
     const std::string configDir =
-        toolkit::NativePath(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation));
+        toolkit::PathFromQt(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation)).string();
     std::string docDir;
     if (!docDirFromBin.empty())
         docDir = (std::filesystem::path(programDir) / docDirFromBin).lexically_normal().string();

@@ -29,7 +29,7 @@ QString PdfFileNameFor(const std::string& documentName) {
 }
 
 QString AskPdfFile(QWidget* parent, TStringsPrinter& printer) {
-    QString folder = QString::fromStdString(printer.PdfFolder);
+    QString folder = toolkit::QtFromPath(printer.PdfFolder);
     if (folder.isEmpty() || !QFileInfo(folder).isDir()) folder = QDir::homePath();
     toolkit::SaveFileRequest request;
     request.caption = QString::fromUtf8("PDF ファイルに保存");
@@ -38,6 +38,6 @@ QString AskPdfFile(QWidget* parent, TStringsPrinter& printer) {
     request.filter = QString::fromUtf8("PDF ファイル (*.pdf)");
     request.defaultSuffix = QStringLiteral("pdf");
     const QString path = toolkit::AskSaveFileName(parent, request);
-    if (!path.isEmpty()) printer.PdfFolder = QFileInfo(path).absolutePath().toStdString();
+    if (!path.isEmpty()) printer.PdfFolder = toolkit::PathFromQt(QFileInfo(path).absolutePath()).string();
     return path;
 }

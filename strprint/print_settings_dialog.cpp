@@ -518,7 +518,7 @@ bool PrintSettingsDialog::AskPdfFileIfNeeded() {
     if (!printer_.PrintsToPdfFile()) return true;
     const QString file = AskPdfFile(this, *workingCopy_);
     if (file.isEmpty()) return false;
-    printer_.SetPdfFileName(file.toStdString());
+    printer_.SetPdfFileName(toolkit::PathFromQt(file).string());
     return true;
 }
 

@@ -16,6 +16,7 @@
 #include "desktop_identity.h"
 #include "mail_scan.h"
 #include "messages.h"
+#include "open_target.h"
 #include "qt_text.h"
 #include "settings_location.h"
 #include "sjis_unicode.h"
@@ -186,8 +187,8 @@ TEST(InstalledProgram, WithoutAnArgumentTheChooserOpensAFolderAndCancelEndsQuiet
     }
     // Where the chooser starts: a remembered folder that is gone gives the home folder.
     EXPECT_EQ(ChooserStartFolder(mails.dir()), mails.dir());
-    EXPECT_EQ(ChooserStartFolder(gone), toolkit::NativePath(QDir::homePath()));
-    EXPECT_EQ(ChooserStartFolder(""), toolkit::NativePath(QDir::homePath()));
+    EXPECT_EQ(ChooserStartFolder(gone), toolkit::PathFromQt(QDir::homePath()).string());
+    EXPECT_EQ(ChooserStartFolder(""), toolkit::PathFromQt(QDir::homePath()).string());
 }
 
 TEST(InstalledProgram, APortableProgramWithoutAnArgumentNeverAsks) {
@@ -437,4 +438,13 @@ TEST(StartUp, AFolderFoundEmptyAfterTheWindowShowedIsToldAndTheWindowCloses) {
     ASSERT_EQ(log.messages.size(), 1u);
     EXPECT_EQ(log.messages[0].text, messages::NoMailText());
     EXPECT_FALSE(std::filesystem::exists(empty.path() / "print.ini"));
+}
+
+TEST(OpenFolderCommand, ItsMessagesNameTheFolderWhateverItsCharacters) {
+    const std::string folder = "/m/메일 😀 é/";
+    const QString shown = QString::fromUtf8(folder.c_str());
+    EXPECT_EQ(toolkit::SjisToQString(NoMailFolderProblem(folder).text),
+              toolkit::SjisToQString(messages::NoMailHereText()) + "\n\r" + shown);
+    EXPECT_EQ(toolkit::SjisToQString(UnreadableFolderProblem(folder).text),
+              toolkit::SjisToQString(messages::FolderUnreadableText()) + "\n\r" + shown);
 }

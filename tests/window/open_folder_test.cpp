@@ -190,14 +190,14 @@ TEST(SettingsLocation, TheUsersFolderIsMadeOnTheFirstSaveAndTheInstalledReadmeSh
 TEST(SettingsLocation, TheInstalledReadmeIsFoundFromTheRunningProgramsFolder) {
     TempFolder doc("loc_running_doc");
     doc.Write("qibv.txt", "installed");
-    const std::string bin = toolkit::NativePath(QCoreApplication::applicationDirPath());
+    const std::string bin = toolkit::PathFromQt(QCoreApplication::applicationDirPath()).string();
     const AppFiles files = LocateRunningAppFiles(std::filesystem::relative(doc.path(), bin).string());
     if (!std::filesystem::exists(bin + "/qibv.txt")) {
         EXPECT_TRUE(files.installed);
         EXPECT_EQ(files.readmePath, doc.dir() + "qibv.txt");
         // Installed: the user's folder, though the test program's folder is writable.
         EXPECT_EQ(files.iniPath,
-                  toolkit::NativePath(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation)) +
+                  toolkit::PathFromQt(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation)).string() +
                       "/print.ini");
     }
 }

@@ -185,7 +185,7 @@ void QtPrinterDevice::UsePdfFile() {
 
 void QtPrinterDevice::SetPdfFileName(const std::string& path) {
     if (!PrintsToPdfFile()) printer_->setOutputFormat(QPrinter::PdfFormat);
-    printer_->setOutputFileName(QString::fromStdString(path));
+    printer_->setOutputFileName(QtFromPath(path));
     pdfFileNamed_ = true;
 }
 
@@ -233,7 +233,7 @@ void QtPrinterDevice::DropSpoolFile() {
 
 void QtPrinterDevice::SetPdfOutput(const std::string& path) {
     printer_->setOutputFormat(QPrinter::PdfFormat);
-    printer_->setOutputFileName(QString::fromLocal8Bit(path.c_str()));
+    printer_->setOutputFileName(QtFromPath(path));
     printer_->setPageSize(QPageSize(QPageSize::A4));
     pdfFileNamed_ = true;
 }

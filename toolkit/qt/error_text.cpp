@@ -1,6 +1,7 @@
 #include "error_text.h"
 
 #include "errors.h"
+#include "path_text.h"
 #include "qt_text.h"
 #include "sjis_unicode.h"
 
@@ -12,7 +13,7 @@ std::string Reason(const Error& error) {
 }
 
 std::string FileSentence(const Error& error, const char* predicate) {
-    return SjisFromUtf8("ファイル \"") + SjisFromSystemText(error.fileName()) + SjisFromUtf8(predicate);
+    return SjisFromUtf8("ファイル \"") + SjisFromPath(error.fileName()) + SjisFromUtf8(predicate);
 }
 
 }  // namespace

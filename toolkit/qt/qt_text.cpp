@@ -1,6 +1,6 @@
 #include "qt_text.h"
 
-#include <QFile>
+#include <QByteArray>
 
 #include "sjis_unicode.h"
 
@@ -20,6 +20,15 @@ std::string QStringToSjis(const QString& text) {
 
 std::string SjisFromSystemText(const std::string& text) { return QStringToSjis(QString::fromLocal8Bit(text)); }
 
-std::string NativePath(const QString& path) { return QFile::encodeName(path).toStdString(); }
+QString QtFromPath(const std::filesystem::path& path) {
+    // As Qt reads a file name: the system's UTF-8, a stray byte as U+FFFD.
+    const std::u8string utf8 = path.u8string();
+    return QString::fromUtf8(reinterpret_cast<const char*>(utf8.data()), static_cast<qsizetype>(utf8.size()));
+}
+
+std::filesystem::path PathFromQt(const QString& path) {
+    const QByteArray utf8 = path.toUtf8();
+    return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
+}
 
 }  // namespace toolkit

@@ -1,7 +1,8 @@
-// The one place where Shift_JIS text meets Qt's Unicode strings.
+// Where the program's Shift_JIS texts and the system's paths meet Qt's Unicode strings.
 #pragma once
 
 #include <QString>
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -10,9 +11,10 @@ namespace toolkit {
 QString SjisToQString(std::string_view sjis);
 std::string QStringToSjis(const QString& text);
 
-// File paths stay in the system's own encoding, not Shift_JIS.
-std::string NativePath(const QString& path);
-// Text in the system's own encoding (a path, a reason from the system) as Shift_JIS.
+// Paths cross into Qt and back in the system's own encoding, never as Shift_JIS.
+QString QtFromPath(const std::filesystem::path& path);
+std::filesystem::path PathFromQt(const QString& path);
+// Text in the system's own encoding (a reason the system gives) as Shift_JIS.
 std::string SjisFromSystemText(const std::string& text);
 
 }  // namespace toolkit
