@@ -322,6 +322,21 @@ void MainWindow::ShowMailBody(int r) {
     }
 }
 
+bool MainWindow::SelectMailFile(const std::string& path) {
+    if (firstFolderPending_) {
+        firstMailPath_ = path;  // chosen once the rows are there
+        return false;
+    }
+    const int count = std::min(mailList_->Count(), static_cast<int>(rows_->size()));
+    for (int r = 0; r < count; ++r) {
+        if ((*rows_)[static_cast<std::size_t>(r)].FilePath != path) continue;
+        mailList_->SetItemIndex(r);
+        ShowMailBody(r);
+        return true;
+    }
+    return false;
+}
+
 void MainWindow::SetBodyText(std::string joined) {
     bodyView_->setPlainText(BodyViewText(std::move(joined)));
     if (bodyView_->isVisible()) toolkit::LayOutVisibleLines(*bodyView_);

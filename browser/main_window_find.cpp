@@ -97,19 +97,3 @@ void MainWindow::SelectFound(const MailSearchResult& result, const MailFolderMod
     }
     ShowMailBody(first);
 }
-
-bool MainWindow::SelectMailFile(const std::string& path) {
-    if (firstFolderPending_) {
-        firstMailPath_ = path;  // chosen once the rows are there
-        return false;
-    }
-    const int count = std::min(mailList_->Count(), static_cast<int>(rows_->size()));
-    for (int r = 0; r < count; ++r) {
-        if ((*rows_)[static_cast<std::size_t>(r)].FilePath != path) continue;
-        mailList_->SetItemIndex(r);
-        ShowMailBody(r);
-        return true;
-    }
-    return false;
-}
-

@@ -367,7 +367,7 @@ void PrintSettingsDialog::FillControls() {
 
     std::vector<std::string> fonts;
     try {
-        for (std::string& name : toolkit::PrinterFontNames())
+        for (std::string& name : printer_.FontNames())
             if (name.empty() || name[0] != '@') fonts.push_back(std::move(name));  // not the vertical variants
     } catch (const std::exception&) {
         fonts = toolkit::ScreenFontNames();
@@ -498,7 +498,7 @@ void PrintSettingsDialog::ShowHelp() {
 
 void PrintSettingsDialog::SetUpPrinter() {
     // Whatever the setup ends with, the labels show the printer as it is now.
-    Guarded(this, [this] { printerSetup_.Execute(this); });
+    Guarded(this, [this] { printer_.RunSetup(this); });
     Guarded(this, [this] { ShowPrinterInfo(); });
 }
 

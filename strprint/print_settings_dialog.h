@@ -5,7 +5,6 @@
 #include <QDialog>
 #include <memory>
 
-#include "printer_setup.h"
 #include "string_list.h"
 
 class QCheckBox;
@@ -60,7 +59,6 @@ private:
 
     // The working copy; every control reads and writes it only.
     std::unique_ptr<TStringsPrinter> workingCopy_;
-    toolkit::PrinterSetupDialog printerSetup_;
 
     QLabel *printerNameLabel_, *orientationLabel_, *paperSizeLabel_;
     QPushButton* printerSetupButton_;

@@ -21,7 +21,6 @@
 #include "print_settings_dialog.h"
 #include "print_settings_dialog_probe.h"
 #include "print_test_support.h"
-#include "printer_setup.h"
 #include "qt_text.h"
 #include "save_file_dialog.h"
 #include "sjis_unicode.h"
@@ -217,10 +216,10 @@ TEST_F(PdfPrinting, CancelInTheSaveDialogKeepsTheSettingsDialogOpen) {
 TEST_F(PdfPrinting, PdfChosenInThePrinterSetupAsksForTheName) {
     FakePrinter printer;
     printer.names = {"Office"};
-    toolkit::ScopedPrinterSetupHook setup([&] {
+    printer.setup = [&] {
         printer.UsePdfFile();  // "print to file" in the setup
         return true;
-    });
+    };
     answer = QString::fromStdString((folder.path() / "out.pdf").string());
     WhenShown([&](PrintSettingsDialog& d) {
         EXPECT_EQ(LabelText(Probe::PrinterNameLabel(d)), "Office");
@@ -318,7 +317,7 @@ TEST(PrinterSetup, IsTitledInJapanese) {
             }
         });
     });
-    EXPECT_FALSE(toolkit::PrinterSetupDialog().Execute(nullptr));
+    EXPECT_FALSE(toolkit::AppQtPrinter().RunSetup(nullptr));
     EXPECT_EQ(title, U("プリンタの設定"));
     EXPECT_FALSE(fileNameShown);
 }

@@ -23,7 +23,6 @@
 #include "preview_window.h"
 #include "print_settings_dialog_probe.h"
 #include "print_test_support.h"
-#include "printer_setup.h"
 #include "progress_dialog.h"
 #include "progress_dialog_probe.h"
 #include "qt_text.h"
@@ -124,13 +123,11 @@ class PrintSettingsDialogTest : public ::testing::Test {
 protected:
     PrintSettingsDialogTest() {
         printer.papers = {{Sjis("A4 (ドライバ)"), 2100, 2970, 9}};
+        printer.fonts = {"@IPAGothic", "IPAGothic", "IPAPGothic", Sjis("ＭＳ ゴシック")};
         lines.Add("one");
         lines.Add("two");
     }
     FakePrinter printer;
-    toolkit::ScopedPrinterFontsOverride fonts{[] {
-        return std::vector<std::string>{"@IPAGothic", "IPAGothic", "IPAPGothic", Sjis("ＭＳ ゴシック")};
-    }};
     std::vector<std::string> boxes;  // captions and texts of the message boxes shown
     toolkit::ScopedMessageBoxHook hook{[this](toolkit::MessageKind, const std::string& caption,
                                               const std::string& text) { boxes.push_back(caption + "|" + text); }};
@@ -273,9 +270,7 @@ TEST_F(PrintSettingsDialogTest, FillsTheControlsOnShow) {
 }
 
 TEST_F(PrintSettingsDialogTest, FallbacksWithoutAPrinter) {
-    printer.usable = false;
-    toolkit::ScopedPrinterFontsOverride noFonts{
-        []() -> std::vector<std::string> { throw toolkit::PrinterError("no printer"); }};
+    printer.usable = false;  // asking it for its fonts throws
     TStringsPrinter stored;
     WhenShown([&](PrintSettingsDialog& d) {
         std::vector<std::string> items;
@@ -638,12 +633,12 @@ TEST_F(PrintSettingsDialogTest, HelpAndPrinterSetting) {
     const QString oldName = QCoreApplication::applicationName();
     QCoreApplication::setApplicationName(QString::fromUtf8("QIBビューワ"));
     int setups = 0;
-    toolkit::ScopedPrinterSetupHook setup([&] {
+    printer.setup = [&] {
         ++setups;
         printer.landscape = true;
         printer.names = {"Other"};
         return false;  // cancelled: the labels are refreshed all the same
-    });
+    };
     TStringsPrinter stored;
     WhenShown([&](PrintSettingsDialog& d) {
         Probe::HelpButton(d)->click();

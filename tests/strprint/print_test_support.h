@@ -117,11 +117,20 @@ public:
     bool pdf = false;
     int defaultIndex = -1;
     std::vector<std::string> pdfFiles;
+    // The printer's font list; empty: the screen's.
+    std::vector<std::string> fonts;
+    // The printer setup the user goes through; none: nothing to set up.
+    std::function<bool()> setup;
 
     bool PrintsToPdfFile() const override { return pdf; }
     void UsePdfFile() override { pdf = true; }
     void SetPdfFileName(const std::string& path) override { pdfFiles.push_back(path); }
     int DefaultPrinterIndex() const override { return defaultIndex; }
+    std::vector<std::string> FontNames() const override {
+        Check();
+        return fonts.empty() ? PrinterDevice::FontNames() : fonts;
+    }
+    bool RunSetup(QWidget*) override { return setup ? setup() : false; }
 
     std::vector<std::string> Printers() const override { return usable ? names : std::vector<std::string>{}; }
     int PrinterIndex() const override { return usable && !pdf ? index : -1; }

@@ -21,6 +21,8 @@
 
 #include "cups_submit.h"
 #include "font_substitution.h"
+#include "font_lists.h"
+#include "printer_setup.h"
 #include "qt_text.h"
 
 namespace toolkit {
@@ -188,6 +190,15 @@ void QtPrinterDevice::SetPdfFileName(const std::string& path) {
     printer_->setOutputFileName(QtFromPath(path));
     pdfFileNamed_ = true;
 }
+
+std::vector<std::string> PrinterDevice::FontNames() const {
+    // Qt draws with the same families on every device; what the printer adds
+    // is the question whether there is one at all.
+    (void)DpiX();
+    return ScreenFontNames();
+}
+
+bool QtPrinterDevice::RunSetup(QWidget* parent) { return ShowPrinterSetup(*printer_, parent); }
 
 int QtPrinterDevice::DefaultPrinterIndex() const {
     const QString name = QPrinterInfo::defaultPrinterName();

@@ -13,6 +13,7 @@
 
 class QPainter;
 class QPrinter;
+class QWidget;
 
 namespace toolkit {
 
@@ -48,6 +49,18 @@ public:
     virtual void SetPdfFileName(const std::string& path) { (void)path; }
     // The system's default queue, -1 when there is none.
     virtual int DefaultPrinterIndex() const { return -1; }
+
+    // The font families a print on this printer can choose from (Shift_JIS,
+    // in the list's order; '@' names are the vertical variants). Throws
+    // PrinterError when there is no printer to ask.
+    virtual std::vector<std::string> FontNames() const;
+    // The platform's setup of this printer (the printer, its paper and
+    // orientation), shown modally; true when the user confirmed it. A printer
+    // without one has nothing to set up.
+    virtual bool RunSetup(QWidget* parent) {
+        (void)parent;
+        return false;
+    }
 
     // Queries of the selected printer and its current settings. Each throws
     // PrinterError when there is no printer to ask.
@@ -92,6 +105,7 @@ public:
     void UsePdfFile() override;
     void SetPdfFileName(const std::string& path) override;
     int DefaultPrinterIndex() const override;
+    bool RunSetup(QWidget* parent) override;
 
     // Prints into a PDF file instead of a queue (A4 unless changed).
     void SetPdfOutput(const std::string& path);

@@ -9,16 +9,10 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "app_printer.h"
 #include "qt_text.h"
 
 namespace toolkit {
 namespace {
-
-std::function<std::vector<std::string>()>& Override() {
-    static std::function<std::vector<std::string>()> fonts;
-    return fonts;
-}
 
 // A family that several makers ship is listed by Qt once per maker, as
 // "C059 [urw]"; the maker is no choice for the user.
@@ -100,21 +94,6 @@ std::vector<std::string> InstalledFamilies() {
 
 }  // namespace
 
-std::vector<std::string> PrinterFontNames() {
-    if (Override()) return Override()();
-    // Qt draws with the same families on every device; what the printer adds
-    // is the question whether there is one at all.
-    (void)AppPrinter().DpiX();
-    return InstalledFamilies();
-}
-
 std::vector<std::string> ScreenFontNames() { return InstalledFamilies(); }
-
-ScopedPrinterFontsOverride::ScopedPrinterFontsOverride(std::function<std::vector<std::string>()> fonts)
-    : previous_(std::move(Override())) {
-    Override() = std::move(fonts);
-}
-
-ScopedPrinterFontsOverride::~ScopedPrinterFontsOverride() { Override() = std::move(previous_); }
 
 }  // namespace toolkit

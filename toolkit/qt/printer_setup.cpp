@@ -7,20 +7,11 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include "app_printer.h"
-
 namespace toolkit {
-namespace {
-std::function<bool()>& Hook() {
-    static std::function<bool()> hook;
-    return hook;
-}
-}  // namespace
 
-bool PrinterSetupDialog::Execute(QWidget* parent) {
-    if (Hook()) return Hook()();
+bool ShowPrinterSetup(QPrinter& printer, QWidget* parent) {
     // Only the choices a setup offers: no page range, copies or selection.
-    QPrintDialog dialog(&AppQtPrinter().Printer(), parent);
+    QPrintDialog dialog(&printer, parent);
     dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize);
     dialog.setWindowTitle(QString::fromUtf8("プリンタの設定"));
     // Each print to a PDF file asks for its name then: none is given here.
@@ -35,11 +26,5 @@ bool PrinterSetupDialog::Execute(QWidget* parent) {
             ok->setText(QCoreApplication::translate("QPlatformTheme", "OK"));
     return dialog.exec() == QDialog::Accepted;
 }
-
-ScopedPrinterSetupHook::ScopedPrinterSetupHook(std::function<bool()> hook) : previous_(std::move(Hook())) {
-    Hook() = std::move(hook);
-}
-
-ScopedPrinterSetupHook::~ScopedPrinterSetupHook() { Hook() = std::move(previous_); }
 
 }  // namespace toolkit
