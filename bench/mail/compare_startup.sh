@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The window's start as the user sees it, side by side in one run, on an X
 # display (Xvfb of its own when DISPLAY is not set):
-#   sample mails:     the empty Qt window (minimal_window) against qibv, and the
-#                     same window with one line of Japanese (the floor of any window with text)
+#   sample mails:     the empty Qt window (minimal_window) against qibv, the
+#                     same window with one line of Japanese (the floor of any window with text),
+#                     and Qt drawing the content of the viewer's first frame (minimal_window --like)
 #   N mails:          qibtool list against qibv and the floor read on 1 and on every core,
 #                     and on every core in batches (io_uring)
 #   --cold (root):    the same N with the page cache emptied before every run,
@@ -29,8 +30,17 @@ fi
 export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d)}
 tv="$bin/time_to_visible"
 
+# The same content as the viewer's first frame, drawn by Qt alone: the rows
+# as qibtool lists them and the first mail's body.
+like=$(mktemp -d)
+"$bin/qibtool" list "$samples" > "$like/rows.txt"
+first=$("$bin/qibtool" list "$samples" --long | head -n 1 | cut -f 1)
+"$bin/qibtool" show "$samples/$first" > "$like/body.txt"
+
 echo "== the sample mails: to the window painted, median of $runs"
-"$tv" "$runs" window "$bin/minimal_window" :: window "$bin/qibv" "$samples" :: window "$bin/minimal_window" --text
+"$tv" "$runs" window "$bin/minimal_window" :: window "$bin/qibv" "$samples" :: window "$bin/minimal_window" --text \
+  :: window "$bin/minimal_window" --like "$like/rows.txt" "$like/body.txt"
+rm -rf "$like"
 
 for n in $sizes; do
   dir=/tmp/qib-bench-mails-$n
