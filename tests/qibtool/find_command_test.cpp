@@ -75,6 +75,24 @@ TEST(QibtoolFind, RowsAsTheListShowsThem) {
               toolkit::SjisFromUtf8(list[1]) + "\n");
 }
 
+// The query is read as the mails are: a character code page 932 lacks
+// (Hangul, an emoji, é) is found where a subject holds it.
+TEST(QibtoolFind, AQueryBeyondTheCodePageFindsItsCharacters) {
+    TempFolder folder("tool_find_world");
+    folder.Write("world.qib",
+                 "From: Kim <kim@example.com>\r\nSubject: =?UTF-8?B?7IOI7ZW0IOyViOuFlSDwn46JIGNhZsOp?=\r\n"
+                 "Date: 1 Feb 2009 00:00:00 GMT\r\n\r\nbody\r\n");  // 새해 안녕 🎉 café
+    folder.Write("other.qib", "From: Bob <bob@example.com>\r\nSubject: Lunch\r\n\r\nbody\r\n");
+    const std::vector<std::string> list = Lines(RunTool({"list", folder.dir()}).out);
+    ASSERT_EQ(list.size(), 2u);
+    const std::size_t world = list[0].find("caf") != std::string::npos ? 0 : 1;
+    for (const char* query : {"안녕", "🎉", "café", "새해 안녕"}) {
+        const Result r = RunTool({"find", query, folder.dir()});
+        EXPECT_EQ(r.out, list[world] + "\n") << query;
+        EXPECT_EQ(r.code, 0) << query;
+    }
+}
+
 TEST(QibtoolFind, UnreadableMailsAndUsage) {
     TempFolder folder("tool_find_bad");
     WriteMails(folder);

@@ -38,7 +38,8 @@ int RunFind(const std::vector<std::string>& args, Streams& io) {
     std::string dir;
     if (!CheckFolderArgument(*dirArg, io, dir)) return kExitFailure;
     MailQuery query;
-    query.text = uni2sj::Utf8ToSjis(*text);
+    // Read as the mails are: a character the code page lacks is kept, as in their rows.
+    query.text = uni2sj::Utf8Lossless(*text);
     query.body = body;
     FolderSearchResult found;
     try {

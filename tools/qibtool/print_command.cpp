@@ -23,7 +23,8 @@
 #include "command.h"
 #include "errors.h"
 #include "main_print_job.h"
-#include "sjis_unicode.h"
+#include "path_text.h"
+#include "qt_text.h"
 #include "settings_file.h"
 #include "text_file.h"
 #include "strings_printer.h"
@@ -201,11 +202,10 @@ int RunPrint(const std::vector<std::string>& args, Streams& io) {
 
         TStringsPrinter printer("StringsPrinter1");
         ApplyMainPrinterDesign(printer);
-        // The header's %f shows the folder of the mails, as the viewer shows its
-        // own; the path is UTF-8 and, like every text inside, becomes Shift_JIS.
+        // The header's %f shows the folder of the mails, as the viewer shows its own.
         std::error_code ec;
         const std::filesystem::path folder = std::filesystem::absolute(o.files.front(), ec).parent_path();
-        printer.SetFileName(toolkit::SjisFromUtf8(folder.string()));
+        printer.SetFileName(toolkit::SjisFromPath(folder));
         if (o.settings.empty()) {
             ApplyDefaultPageSettings(printer);
         } else {
@@ -215,7 +215,7 @@ int RunPrint(const std::vector<std::string>& args, Streams& io) {
         if (o.columns != 0) printer.SetColumnCount(o.columns);
         if (o.lineNumbers) printer.SetLineNumber(true);
         if (!o.font.empty()) {
-            printer.Font().Name = toolkit::SjisFromUtf8(o.font);
+            printer.Font().Name = toolkit::SjisFromSystemText(o.font);
             const QString standIn = StandInFamily(QString::fromStdString(o.font));
             if (!standIn.isEmpty())
                 io.err << "qibtool: font '" << o.font << "' not found; '" << standIn.toStdString() << "' stands in\n";
@@ -233,7 +233,7 @@ int RunPrint(const std::vector<std::string>& args, Streams& io) {
         if (!o.pdf.empty()) {
             pdf = std::make_unique<PdfTarget>(o.pdf);
             device.SetPdfOutput(pdf->TempPath());
-        } else if (!device.SelectPrinter(toolkit::SjisFromUtf8(o.printer))) {
+        } else if (!device.SelectPrinter(toolkit::SjisFromSystemText(o.printer))) {
             io.err << "qibtool: no printer named '" << o.printer << "'\n";
             return kExitFailure;
         }
