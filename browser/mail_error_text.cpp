@@ -3,8 +3,8 @@
 #include "error_text.h"
 #include "mail_parts.h"
 #include "message_box.h"
-#include "path_text.h"
 #include "sjis_unicode.h"
+#include "system_text.h"
 
 std::string MailErrorText(const std::exception& error) {
     const auto* refused = dynamic_cast<const mailparts::PartsRefused*>(&error);

@@ -12,7 +12,7 @@
 #include "errors.h"
 #include "message_box.h"
 #include "messages.h"
-#include "path_text.h"
+#include "system_text.h"
 #include "text_file.h"
 
 namespace {

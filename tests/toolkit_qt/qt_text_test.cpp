@@ -2,8 +2,8 @@
 
 #include <filesystem>
 
-#include "path_text.h"
 #include "qt_text.h"
+#include "system_text.h"
 
 using toolkit::QStringToSjis;
 using toolkit::SjisToQString;

@@ -1,9 +1,9 @@
 #include "error_text.h"
 
 #include "errors.h"
-#include "path_text.h"
 #include "qt_text.h"
 #include "sjis_unicode.h"
+#include "system_text.h"
 
 namespace toolkit {
 namespace {

@@ -18,8 +18,6 @@ std::string QStringToSjis(const QString& text) {
                                            static_cast<std::size_t>(text.size())));
 }
 
-std::string SjisFromSystemText(const std::string& text) { return QStringToSjis(QString::fromLocal8Bit(text)); }
-
 QString QtFromPath(const std::filesystem::path& path) {
     // As Qt reads a file name: the system's UTF-8, a stray byte as U+FFFD.
     const std::u8string utf8 = path.u8string();

@@ -14,7 +14,5 @@ std::string QStringToSjis(const QString& text);
 // Paths cross into Qt and back in the system's own encoding, never as Shift_JIS.
 QString QtFromPath(const std::filesystem::path& path);
 std::filesystem::path PathFromQt(const QString& path);
-// Text in the system's own encoding (a reason the system gives) as Shift_JIS.
-std::string SjisFromSystemText(const std::string& text);
 
 }  // namespace toolkit

@@ -5,7 +5,7 @@
 #include "list_rows.h"
 #include "mail_search.h"
 #include "qibtool.h"
-#include "uni2sj.h"
+#include "system_text.h"
 
 namespace qibtool {
 namespace {
@@ -39,7 +39,7 @@ int RunFind(const std::vector<std::string>& args, Streams& io) {
     if (!CheckFolderArgument(*dirArg, io, dir)) return kExitFailure;
     MailQuery query;
     // Read as the mails are: a character the code page lacks is kept, as in their rows.
-    query.text = uni2sj::Utf8Lossless(*text);
+    query.text = toolkit::SjisFromSystemText(*text);
     query.body = body;
     FolderSearchResult found;
     try {

@@ -23,11 +23,11 @@
 #include "command.h"
 #include "errors.h"
 #include "main_print_job.h"
-#include "path_text.h"
 #include "qt_text.h"
 #include "settings_file.h"
-#include "text_file.h"
 #include "strings_printer.h"
+#include "system_text.h"
+#include "text_file.h"
 
 namespace qibtool {
 namespace {
