@@ -46,5 +46,5 @@ int main(int argc, char** argv) {
         return *status;
     const int exitStatus = QApplication::exec();
     // A folder named on the command line that, read while the window showed, held no mail.
-    return form->FirstFolderFailed() && !args.empty() ? 1 : exitStatus;
+    return form->ClosesOnShow() && !args.empty() ? 1 : exitStatus;
 }

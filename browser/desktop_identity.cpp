@@ -11,9 +11,8 @@ namespace {
 class IconAfterFirstFrame : public QObject {
 public:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Paint && watched->isWidgetType() && !waiting_) {
-            waiting_ = true;
-            qApp->removeEventFilter(this);
+        if (event->type() == QEvent::Paint && watched->isWidgetType()) {
+            qApp->removeEventFilter(this);  // no later event reaches it
             QMetaObject::invokeMethod(
                 this,
                 [this] {
@@ -24,9 +23,6 @@ public:
         }
         return false;
     }
-
-private:
-    bool waiting_ = false;
 };
 
 }  // namespace

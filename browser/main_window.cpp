@@ -121,20 +121,26 @@ void MainWindow::ReadFirstFolder() {
         scan = started ? started->Take(mailList_->ItemFontHeight())
                        : ScanMailFolder(mailFolder_, mailList_->ItemFontHeight());
     } catch (const std::bad_alloc&) {
-        toolkit::ShowMessageBox(this, messages::NoMemoryCaption(), messages::NoMemoryText());
-        closeOnShow_ = true;
+        TellFirstFolderEmpty(true);
         return;
     } catch (const toolkit::Error&) {
         scan.noMailFiles = true;  // a folder that cannot be listed holds no mail we can show
     }
     widths_ = scan.columnWidths;
     if (scan.noMailFiles) {
-        toolkit::ShowMessageBox(this, messages::NoMailCaption(), messages::NoMailText());
-        closeOnShow_ = true;
+        TellFirstFolderEmpty(false);
         return;
     }
     closeOnShow_ = false;
     folderModel_->Adopt(mailFolder_, std::move(scan));
+}
+
+void MainWindow::TellFirstFolderEmpty(bool outOfMemory) {
+    if (outOfMemory)
+        toolkit::ShowMessageBox(this, messages::NoMemoryCaption(), messages::NoMemoryText());
+    else
+        toolkit::ShowMessageBox(this, messages::NoMailCaption(), messages::NoMailText());
+    closeOnShow_ = true;
 }
 
 void MainWindow::NameFolder() {
@@ -185,11 +191,7 @@ void MainWindow::ShowOpenedFolder() {
 void MainWindow::ShowOpenProblem(const std::string& folder, MailFolderModel::OpenProblem problem) {
     if (std::exchange(firstFolderPending_, false)) {
         // Told as when the start reads the folder before the window shows; nothing is left to show.
-        if (problem == MailFolderModel::OpenProblem::NoMemory)
-            toolkit::ShowMessageBox(this, messages::NoMemoryCaption(), messages::NoMemoryText());
-        else
-            toolkit::ShowMessageBox(this, messages::NoMailCaption(), messages::NoMailText());
-        firstFolderFailed_ = true;
+        TellFirstFolderEmpty(problem == MailFolderModel::OpenProblem::NoMemory);
         close();
         return;
     }

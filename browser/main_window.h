@@ -58,11 +58,9 @@ public:
     const std::string& SettingsPath() const { return settingsPath_; }
     const std::string& ReadmePath() const { return readmePath_; }
     bool ReadmeExists() const { return readmeExists_; }
-    // The start found nothing to show: the window closes as it is shown.
+    // The start's folder held nothing to show: the window closes as it is
+    // shown, or, read while it showed, when that is found.
     bool ClosesOnShow() const { return closeOnShow_; }
-    // A start-up folder still being read when the window showed held nothing
-    // to show after all: the window said so and closed.
-    bool FirstFolderFailed() const { return firstFolderFailed_; }
     // The longest the window waits for a start-up reading before it shows
     // empty and busy, the rows following.
     static constexpr std::chrono::milliseconds kFirstReadWait{100};
@@ -136,6 +134,8 @@ private:
     friend struct MainWindowProbe;
 
     void ReadFirstFolder();
+    // Says why the start's folder shows nothing (no mail, or no memory); the window is to close.
+    void TellFirstFolderEmpty(bool outOfMemory);
     void RestoreSettings();
     void FillMailList(std::optional<int32_t> keep);
     // r < 0: the list's current row.
@@ -267,7 +267,6 @@ private:
     bool firstFolderPending_ = false;
     bool rememberFirstFolder_ = false;
     std::string firstMailPath_;
-    bool firstFolderFailed_ = false;
     FindRequest findRequest_;
     std::unique_ptr<class QProgressDialog> findProgress_;
     bool installed_ = false;  // the folder is the user's choice, not the program's own

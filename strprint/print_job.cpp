@@ -13,8 +13,9 @@ std::vector<int> PagesToSend(const PrintSettings& settings, int pageCount) {
 bool PrintPages(toolkit::PrinterDevice& printer, TMetaFileList& pages, const std::vector<int>& toSend,
                 const std::string& title, const PrintProgress& progress) {
     if (toSend.empty()) {
-        // A Qt print job always puts out at least one sheet.
-        printer.PageWidth();
+        // No job (a Qt print job always puts out at least one sheet), but a
+        // printer that cannot be asked is reported all the same.
+        (void)printer.PageWidth();
         return true;
     }
     const toolkit::Rect sheet{0, 0, printer.PageWidth(), printer.PageHeight()};

@@ -55,7 +55,8 @@ void MailFolderModel::Adopt(std::string folder, MailScan scan) {
 }
 
 bool MailFolderModel::Open(std::string folder, int itemFontHeight) {
-    return StartOpening(std::move(folder), [folder, itemFontHeight] { return ScanMailFolder(folder, itemFontHeight); });
+    // Copied, not moved: the reading holds its own copy of the name.
+    return StartOpening(folder, [folder, itemFontHeight] { return ScanMailFolder(folder, itemFontHeight); });
 }
 
 bool MailFolderModel::OpenStarted(BackgroundScan& started, int itemFontHeight) {

@@ -429,11 +429,11 @@ TEST(StartUp, AFolderFoundEmptyAfterTheWindowShowedIsToldAndTheWindowCloses) {
                           &started.scan),
               std::nullopt);
     ASSERT_TRUE(window->isVisible());
-    EXPECT_FALSE(window->FirstFolderFailed());
+    EXPECT_FALSE(window->ClosesOnShow());
 
     started.Release();
     WaitForJob(*window);
-    EXPECT_TRUE(window->FirstFolderFailed());
+    EXPECT_TRUE(window->ClosesOnShow());
     EXPECT_FALSE(window->isVisible());
     ASSERT_EQ(log.messages.size(), 1u);
     EXPECT_EQ(log.messages[0].text, messages::NoMailText());

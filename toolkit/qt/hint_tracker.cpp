@@ -8,6 +8,15 @@
 #include <QWidget>
 
 namespace toolkit {
+namespace {
+
+// The hint of what lies at local, a point of widget: its innermost child there, else itself.
+QString HintUnder(const QWidget& widget, const QPoint& local) {
+    const QWidget* under = widget.childAt(local);
+    return HintTracker::HintOf(under != nullptr ? under : &widget);
+}
+
+}  // namespace
 
 HintTracker::HintTracker(QObject* parent) : QObject(parent) { qApp->installEventFilter(this); }
 
@@ -25,9 +34,7 @@ QString HintTracker::HintOf(const QWidget* widget) {
 
 QString HintTracker::HintAt(const QWidget& window, const QPoint& global) {
     const QPoint local = window.mapFromGlobal(global);
-    if (!window.rect().contains(local)) return {};
-    const QWidget* under = window.childAt(local);
-    return HintOf(under != nullptr ? under : &window);
+    return window.rect().contains(local) ? HintUnder(window, local) : QString();
 }
 
 void HintTracker::SetCurrentHint(const QString& hint) {
@@ -47,8 +54,7 @@ bool HintTracker::eventFilter(QObject* watched, QEvent* event) {
             // the innermost one's hint, so the label does not pass through the others.
             if (auto* widget = qobject_cast<QWidget*>(watched); widget && !qobject_cast<QMenu*>(widget)) {
                 const auto* enter = dynamic_cast<const QEnterEvent*>(event);
-                const QWidget* under = enter ? widget->childAt(enter->position().toPoint()) : nullptr;
-                SetCurrentHint(HintOf(under != nullptr ? under : widget));
+                SetCurrentHint(enter ? HintUnder(*widget, enter->position().toPoint()) : HintOf(widget));
             }
             break;
         case QEvent::Leave:
