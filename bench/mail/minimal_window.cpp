@@ -34,15 +34,27 @@ QString FileText(const char* path) {
 
 void BuildLikeTheViewer(QWidget& window, const char* rowsFile, const char* bodyFile) {
     window.setFont(Font("IPAGothic", 15));
+    // Margins and bars as tight as the viewer's, so the list shows as many rows.
     auto* layout = new QVBoxLayout(&window);
+    layout->setContentsMargins(2, 2, 2, 2);
+    layout->setSpacing(2);
     auto* panes = new QHBoxLayout;
+    panes->setSpacing(2);
     layout->addLayout(panes, 1);
     auto* model = new QStandardItemModel(&window);
     const QStringList rows = FileText(rowsFile).split(u'\n', Qt::SkipEmptyParts);
     model->setColumnCount(4);
     for (const QString& row : rows) {
+        // The subject may hold the separator: the other three fields are split off its end.
         QList<QStandardItem*> cells;
-        for (const QString& cell : row.split(u';')) cells.append(new QStandardItem(cell));
+        qsizetype end = row.size();
+        for (int field = 0; field < 3; ++field) {
+            const qsizetype at = row.lastIndexOf(u';', end - 1);
+            if (at < 0) break;
+            cells.prepend(new QStandardItem(row.mid(at + 1, end - at - 1)));
+            end = at;
+        }
+        cells.prepend(new QStandardItem(row.left(end)));
         model->appendRow(cells);
     }
     model->setHorizontalHeaderLabels({QString::fromUtf8("題目"), QString::fromUtf8("日付"), QString::fromUtf8("送者"),
@@ -50,6 +62,7 @@ void BuildLikeTheViewer(QWidget& window, const char* rowsFile, const char* bodyF
     auto* list = new QTableView(&window);
     list->setModel(model);
     list->verticalHeader()->hide();
+    list->verticalHeader()->setMinimumSectionSize(1);
     list->verticalHeader()->setDefaultSectionSize(16);
     list->setShowGrid(false);
     list->setColumnWidth(0, 600);
@@ -61,6 +74,7 @@ void BuildLikeTheViewer(QWidget& window, const char* rowsFile, const char* bodyF
     for (const char* caption : {"題目表示", "最初の表示", "本文表示"}) {
         auto* button = new QPushButton(QString::fromUtf8(caption), &window);
         button->setFont(Font("IPAPGothic", 13));
+        button->setFixedHeight(16);
         layoutButtons->addWidget(button);
     }
     layout->addLayout(layoutButtons);
