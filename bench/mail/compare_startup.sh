@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The window's start as the user sees it, side by side in one run, on an X
 # display (Xvfb of its own when DISPLAY is not set):
-#   sample mails:     the empty Qt window (minimal_window) against qibv, the
-#                     same window with one line of Japanese (the floor of any window with text),
-#                     and Qt drawing the content of the viewer's first frame (minimal_window --like)
+#   sample mails:     the Qt window with one line of Japanese (minimal_window --text, the floor
+#                     of any window with text; the ratios are to it) against qibv, the empty
+#                     window, and Qt drawing the content of the viewer's first frame (--like)
 #   N mails:          qibtool list against qibv and the floor read on 1 and on every core,
 #                     and on every core in batches (io_uring)
 #   --cold (root):    the same N with the page cache emptied before every run,
@@ -38,7 +38,7 @@ first=$("$bin/qibtool" list "$samples" --long | head -n 1 | cut -f 1)
 "$bin/qibtool" show "$samples/$first" > "$like/body.txt"
 
 echo "== the sample mails: to the window painted, median of $runs"
-"$tv" "$runs" window "$bin/minimal_window" :: window "$bin/qibv" "$samples" :: window "$bin/minimal_window" --text \
+"$tv" "$runs" window "$bin/minimal_window" --text :: window "$bin/qibv" "$samples" :: window "$bin/minimal_window" \
   :: window "$bin/minimal_window" --like "$like/rows.txt" "$like/body.txt"
 rm -rf "$like"
 

@@ -23,7 +23,6 @@
 #include "command.h"
 #include "errors.h"
 #include "main_print_job.h"
-#include "qt_text.h"
 #include "settings_file.h"
 #include "strings_printer.h"
 #include "system_text.h"
